@@ -1,8 +1,14 @@
 # Shared build rules: warnings, sanitizers and the layering between the system's code and the
 # Linux-only layers beneath it.
 
-set(HALVERN_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wformat=2)
+# Warnings stop the build in the project's own scripts and CI (the presets turn this on); a
+# user's build with another compiler version only reports them.
+set(HALVERN_WARNINGS -Wall -Wextra -Wpedantic)
+if(HALVERN_WERROR)
+    list(APPEND HALVERN_WARNINGS -Werror)
+endif()
+list(APPEND HALVERN_WARNINGS -Wshadow -Wconversion -Wno-sign-conversion -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Wformat=2)
 # GCC 12 at -O2 flags bounds it cannot prove inside libstdc++'s vector and string copies; these
 # reports are about the library's inlined code, not ours, so they stay warnings there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

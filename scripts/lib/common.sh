@@ -3,7 +3,8 @@
 
 HALVERN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 HALVERN_PACKAGES=(cmake ninja-build g++ clang libclang-rt-dev googletest libgtest-dev libgmock-dev
-    libbenchmark-dev qt6-base-dev libxkbcommon-dev libvulkan-dev libgl-dev xvfb xauth clang-format)
+    libbenchmark-dev qt6-base-dev libxkbcommon-dev libvulkan-dev libgl-dev xvfb xauth clang-format nlohmann-json3-dev
+    fonts-liberation)
 
 halvern_install_packages() {
     local missing=()
@@ -23,10 +24,18 @@ halvern_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-# halvern_build DIR [cmake options...]
+# halvern_build PRESET: configures and builds one configuration of CMakePresets.json (plain,
+# sanitize or fuzz), warnings as errors. Ninja shows its progress as it goes.
 halvern_build() {
-    local dir=$1
-    shift
-    cmake -S "$HALVERN_ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" -j "$(nproc)"
+    local preset=$1
+    (cd "$HALVERN_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$(nproc)")
+}
+
+# The folder a preset builds in.
+halvern_build_dir() {
+    case $1 in
+        plain) echo "$HALVERN_ROOT/build" ;;
+        sanitize) echo "$HALVERN_ROOT/build-sanitize" ;;
+        fuzz) echo "$HALVERN_ROOT/build-fuzz" ;;
+    esac
 }
