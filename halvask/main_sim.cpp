@@ -10,6 +10,10 @@
 #include "ui/backend.h"
 #include "ui/env/backend_from_environment.h"
 
+static_assert(halvern::kAskExitAllowed < ui::env::kExitScriptFailed &&
+                  halvern::kAskExitRefused < ui::env::kExitScriptFailed,
+              "a failed script run adds a flag above every code of the agent");
+
 int main(int argc, char** argv) {
     winsim::ProgramHost host("halvask", argc, argv);
     if (!host.Ready()) {
@@ -25,5 +29,6 @@ int main(int argc, char** argv) {
         // gets its answer instead of holding the access for ever.
         std::fprintf(stderr, "halvask: %s\n", error.c_str());
     }
-    return halvern::RunAskForAccess(host.CommandLine());
+    const int answer = halvern::RunAskForAccess(host.CommandLine());
+    return ui::env::ExitCodeOfRun(backend.get(), answer);
 }

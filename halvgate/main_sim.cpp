@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     const ui::ScopedBackend installed(*backend);
     halvgate::CHalvgateApp app;
     app.InitInstance();
-    return 0;
+    return ui::env::ExitCodeOfRun(backend.get(), 0);
 }

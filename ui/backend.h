@@ -69,6 +69,11 @@ class Backend {
     virtual void DragMove(Point screen) = 0;
     virtual void DragShow(bool show) = 0;
     virtual void DragEnd() = 0;
+
+    // Ends a program's run. A backend that plays a script records what it never played and
+    // returns true when the run failed (a FAIL line in its transcript); people's backends
+    // have nothing to report.
+    virtual bool FinishRun() { return false; }
 };
 
 // The backend every dialog uses (not owned); returns the previous one.

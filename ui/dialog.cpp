@@ -77,12 +77,8 @@ void Dialog::Initialize() {
     visible_ = false;
     created_ = true;
     if (OnInitDialog()) {
-        for (const auto& control : controls_) {
-            const bool focusable = (control->Template().style & Style::TabStop) != 0;
-            if (focusable && control->AcceptsInput() && control->Id() != IDC_STATIC) {
-                MoveFocus(control->Id());
-                break;
-            }
+        if (const int first = FirstTabStop(); first != 0) {
+            MoveFocus(first);
         }
     }
 }

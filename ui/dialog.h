@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,9 @@ enum class Notify {
     BeginRDrag,    // LVN_BEGINRDRAG (right button)
     ItemChanged,   // LVN_ITEMCHANGED: a row's state changed
 };
+
+// Keys the dialog manager handles itself (Enter and Escape have their own input functions).
+enum class Key { Left, Right, Up, Down, Tab, ShiftTab, Space };
 
 struct NotifyInfo {
     int id = 0;
@@ -161,6 +165,14 @@ class Dialog {
     bool UserMouseMove(Point client);
     bool UserLButtonUp(Point client);
     bool UserSysCommand(unsigned id);
+    // Tab / Shift+Tab move between tab stops (a group of radio buttons is one stop, held by
+    // its checked button); the arrows move within a group, wrapping, and click the radio
+    // buttons they reach (edits, lists and drop-down lists keep their arrows); Space presses
+    // the focused button.
+    bool UserKey(Key key);
+    // Alt+letter: the control whose caption marks the letter with '&' (a label: the control
+    // after it). False, with a beep, when no control has it.
+    bool UserMnemonic(char letter);
 
     // The window the backend built for this dialog, if any.
     BackendWindow* Window() const { return window_.get(); }
@@ -217,6 +229,16 @@ class Dialog {
     void MoveFocus(int id);
     void ClickRadio(Control& radio);
     bool ListButtonClick(Notify code, int id, int row, int column, bool toggle, bool extend);
+    // Keyboard navigation (dialog_keyboard.cpp); indexes are template order.
+    std::size_t IndexOf(int id) const;
+    bool Focusable(std::size_t index) const;
+    std::pair<std::size_t, std::size_t> GroupAround(std::size_t index) const;
+    std::size_t TabStopAt(std::size_t index) const;
+    int NextTabStop(int fromId, bool backward) const;
+    int FirstTabStop() const;
+    int NextInGroup(int fromId, bool backward) const;
+    void KeyboardFocus(int id);
+    bool ArrowInControl(Control& focused, bool backward);
 
     DialogTemplate template_;
     Dialog* parent_;

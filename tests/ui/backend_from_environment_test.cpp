@@ -69,6 +69,30 @@ TEST_F(BackendFromEnvironment, ScriptAloneChoosesHeadlessAndTheTranscriptIsWritt
     EXPECT_EQ(text.str(), "open 100 \"Sample\"\nstep 2: escape\nclose 100 -> 2\n");
 }
 
+// The program's own code stays in the low bits; a failed script adds the flag.
+TEST_F(BackendFromEnvironment, AFailedScriptAddsItsFlagToTheProgramsExitCode) {
+    for (const int own : {0, 1, 2}) {
+        headless::HeadlessBackend good(*headless::Script::Parse("escape\n"));
+        {
+            ScopedBackend installed(good);
+            SampleDialog dialog;
+            dialog.DoModal();
+        }
+        EXPECT_EQ(env::ExitCodeOfRun(&good, own), own);
+
+        // A step never played is only known once the run ends.
+        headless::HeadlessBackend leftOver(*headless::Script::Parse("escape\nescape\n"));
+        {
+            ScopedBackend installed(leftOver);
+            SampleDialog dialog;
+            dialog.DoModal();
+        }
+        EXPECT_FALSE(leftOver.GetTranscript().HasFailures());
+        EXPECT_EQ(env::ExitCodeOfRun(&leftOver, own), own + env::kExitScriptFailed);
+        EXPECT_EQ(env::ExitCodeOfRun(nullptr, own), own);
+    }
+}
+
 TEST_F(BackendFromEnvironment, ErrorsSayWhatIsWrong) {
     vars_["HALVERN_UI"] = "gtk";
     EXPECT_EQ(Create(), nullptr);

@@ -89,6 +89,11 @@ std::unique_ptr<Backend> CreateBackend(const EnvironmentLookup& lookup, int& arg
     return nullptr;
 }
 
+int ExitCodeOfRun(ui::Backend* backend, int programExitCode) {
+    const bool failed = backend != nullptr && backend->FinishRun();
+    return failed ? programExitCode | kExitScriptFailed : programExitCode;
+}
+
 std::unique_ptr<Backend> CreateBackendFromEnvironment(int& argc, char** argv, std::string& error) {
     return CreateBackend([](const char* name) { return std::getenv(name); }, argc, argv, error);
 }

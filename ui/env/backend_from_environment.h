@@ -21,4 +21,13 @@ std::unique_ptr<ui::Backend> CreateBackendFromEnvironment(int& argc, char** argv
 std::unique_ptr<ui::Backend> CreateBackend(const EnvironmentLookup& lookup, int& argc, char** argv,
                                            std::string& error);
 
+// A program run by a script whose transcript has a FAIL line exits with this flag added to its
+// own exit code, so that a shell or CI job can tell a failed run from a good one while the
+// program's own code (always below the flag) stays readable in the low bits.
+constexpr int kExitScriptFailed = 8;
+
+// The exit code of a program whose own result is `programExitCode`: ends the backend's run
+// (null: nothing ran) and adds kExitScriptFailed when its script failed.
+int ExitCodeOfRun(ui::Backend* backend, int programExitCode);
+
 }  // namespace ui::env

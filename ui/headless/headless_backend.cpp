@@ -48,6 +48,11 @@ void HeadlessBackend::Finish() {
     }
 }
 
+bool HeadlessBackend::FinishRun() {
+    Finish();
+    return transcript_.HasFailures();
+}
+
 void HeadlessBackend::WriteTranscriptAtEnd(std::string path) {
     transcriptPath_ = std::move(path);
 }

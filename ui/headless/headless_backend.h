@@ -50,6 +50,7 @@ class HeadlessBackend : public Backend {
     void DragMove(Point screen) override;
     void DragShow(bool show) override;
     void DragEnd() override;
+    bool FinishRun() override;
 
     // Window bookkeeping, called by HeadlessWindow.
     void WindowCreated(HeadlessWindow& window);

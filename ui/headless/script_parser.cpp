@@ -279,6 +279,33 @@ bool ScriptParser::ParseStep(const std::vector<Token>& tokens, Step& step) {
         }
         return End(tokens);
     }
+    if (word == "key") {
+        step.kind = StepKind::Key;
+        std::string key;
+        if (!Text(tokens, key,
+                  "a key (left, right, up, down, tab, shift-tab, space, alt+LETTER)")) {
+            return false;
+        }
+        if (tokens[at_ - 1].quoted) {
+            return Fail("key: name the key with a bare word");
+        }
+        for (const auto& [name, value] : KeyWords()) {
+            if (key == name) {
+                step.number = static_cast<int>(value);
+                return End(tokens);
+            }
+        }
+        const bool alt = key.size() == 5 && key.compare(0, 4, "alt+") == 0 &&
+                         std::isalnum(static_cast<unsigned char>(key[4])) != 0;
+        if (!alt) {
+            return Fail("'" + key +
+                        "' is no key (left, right, up, down, tab, shift-tab, space, alt+LETTER)");
+        }
+        step.number = -1;
+        step.text =
+            std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(key[4]))));
+        return End(tokens);
+    }
     if (word == "sysmenu") {
         step.kind = StepKind::SysMenu;
         return Number(tokens, step.number, "a command id") && End(tokens);

@@ -41,6 +41,26 @@ std::string Rows(const std::vector<int>& rows) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, Key>>& KeyWords() {
+    static const std::vector<std::pair<std::string, Key>> words{
+        {"left", Key::Left},  {"right", Key::Right}, {"up", Key::Up},
+        {"down", Key::Down},  {"tab", Key::Tab},     {"shift-tab", Key::ShiftTab},
+        {"space", Key::Space}};
+    return words;
+}
+
+std::string KeyWord(const Step& step) {
+    if (step.number < 0) {
+        return "alt+" + step.text;
+    }
+    for (const auto& [word, key] : KeyWords()) {
+        if (static_cast<int>(key) == step.number) {
+            return word;
+        }
+    }
+    return "?";
+}
+
 std::string ControlRef::ToString() const {
     switch (by) {
         case By::Id:
@@ -58,6 +78,7 @@ bool NamesControl(StepKind kind) {
         case StepKind::Enter:
         case StepKind::Escape:
         case StepKind::Close:
+        case StepKind::Key:
         case StepKind::SysMenu:
         case StepKind::Answer:
         case StepKind::AnswerFile:
@@ -108,6 +129,8 @@ std::string StepText(const Step& step, bool maskText) {
         case StepKind::Drag:
             return "drag " + control + ' ' + std::to_string(step.row) + " to " +
                    (step.target < 0 ? std::string("end") : std::to_string(step.target));
+        case StepKind::Key:
+            return "key " + KeyWord(step);
         case StepKind::SysMenu:
             return "sysmenu " + std::to_string(step.number);
         case StepKind::Answer:

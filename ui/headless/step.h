@@ -3,11 +3,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace ui {
-class Dialog;
-}
+#include "ui/dialog.h"
 
 namespace ui::headless {
 
@@ -37,6 +36,7 @@ enum class StepKind {
     Escape,
     Close,
     Drag,
+    Key,  // number: the ui::Key, or -1 for Alt+letter (text: the letter)
     SysMenu,
     Answer,
     AnswerFile,
@@ -76,6 +76,10 @@ struct Step {
 
 // Whether the step names a control (CONTROL, LIST or COMBO) in the active dialog.
 bool NamesControl(StepKind kind);
+
+// The words of `key` steps besides alt+LETTER, and a key step's word.
+const std::vector<std::pair<std::string, Key>>& KeyWords();
+std::string KeyWord(const Step& step);
 
 // The step as a script line; `maskText` hides the typed or expected text (password edits).
 std::string StepText(const Step& step, bool maskText);

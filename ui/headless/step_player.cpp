@@ -78,6 +78,8 @@ void StepPlayer::Refused(const Step& step, Dialog& dialog, const Control* contro
         why = "the dialog has no system menu";
     } else if (step.kind == StepKind::SysMenu) {
         why = "the system menu has no such command";
+    } else if (step.kind == StepKind::Key && step.number < 0) {
+        why = "no control has the mnemonic " + step.text;
     } else if (step.kind == StepKind::Enter) {
         const int defId = dialog.GetDefId() != 0 ? dialog.GetDefId() : IDOK;
         const char* button = dialog.GetDefId() != 0 ? "the default button" : "the OK button";
@@ -157,6 +159,10 @@ void StepPlayer::Play(const Step& step, Dialog& dialog) {
             break;
         case StepKind::SysMenu:
             accepted = dialog.UserSysCommand(static_cast<unsigned>(step.number));
+            break;
+        case StepKind::Key:
+            accepted = step.number < 0 ? dialog.UserMnemonic(step.text[0])
+                                       : dialog.UserKey(static_cast<Key>(step.number));
             break;
         case StepKind::Answer:
         case StepKind::AnswerFile:

@@ -28,6 +28,22 @@ Qt::WindowFlags Flags(const DialogTemplate& tmpl, bool owned) {
     return flags;
 }
 
+// The letter of an Alt+letter press, or 0.
+char MnemonicLetter(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier) {
+        return 0;
+    }
+    const int code = key.key();
+    if (code >= Qt::Key_A && code <= Qt::Key_Z) {
+        return static_cast<char>('a' + (code - Qt::Key_A));
+    }
+    if (code >= Qt::Key_0 && code <= Qt::Key_9) {
+        return static_cast<char>('0' + (code - Qt::Key_0));
+    }
+    return 0;
+}
+
 }  // namespace
 
 DialogView::DialogView(Dialog& dialog, QWidget* parentWindow)
@@ -175,18 +191,20 @@ bool DialogView::Route(QObject* target, QEvent* event) {
                 return true;
             }
             return false;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                dialog_.UserEnter();
+        case QEvent::ShortcutOverride:
+            // Alt+letter belongs to the dialog manager, not to Qt's mnemonic shortcuts: taken
+            // here, it comes back as a plain key press.
+            if (MnemonicLetter(*static_cast<QKeyEvent*>(event)) != 0) {
+                event->accept();
                 return true;
             }
-            if (key == Qt::Key_Escape) {
-                dialog_.UserEscape();
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (RouteKey(*static_cast<QKeyEvent*>(event))) {
                 return true;
             }
             break;
-        }
         case QEvent::ContextMenu:
             if (widget == window_ && dialog_.Template().systemMenu) {
                 ShowSystemMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -221,6 +239,76 @@ bool DialogView::Route(QObject* target, QEvent* event) {
     }
     QtControl* control = ControlUnder(target);
     return control != nullptr && control->Input(target, event);
+}
+
+bool DialogView::RouteKey(const QKeyEvent& key) {
+    const bool press = key.type() == QEvent::KeyPress;
+    const int code = key.key();
+    const Control* focused =
+        dialog_.HasItem(dialog_.GetFocusId()) ? &dialog_.Item(dialog_.GetFocusId()) : nullptr;
+    const bool inEdit = focused != nullptr && focused->Kind() == ControlKind::Edit;
+    // Lists and drop-down lists take their arrows (and Page Up, Home, ...) themselves and pass
+    // the choice to the dialog as the framework's rules do.
+    const bool keepsArrows =
+        inEdit || (focused != nullptr && (focused->Kind() == ControlKind::ListView ||
+                                          focused->Kind() == ControlKind::ComboBox));
+    const bool onButton = focused != nullptr && (focused->Kind() == ControlKind::PushButton ||
+                                                 focused->Kind() == ControlKind::CheckBox ||
+                                                 focused->Kind() == ControlKind::RadioButton);
+    if (const char letter = MnemonicLetter(key); letter != 0) {
+        if (press) {
+            dialog_.UserMnemonic(letter);
+        }
+        return true;
+    }
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    Key dialogKey = Key::Tab;
+    switch (code) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (press) {
+                dialog_.UserEnter();
+            }
+            return true;
+        case Qt::Key_Escape:
+            if (press) {
+                dialog_.UserEscape();
+            }
+            return true;
+        case Qt::Key_Tab:
+            dialogKey = (key.modifiers() & Qt::ShiftModifier) ? Key::ShiftTab : Key::Tab;
+            break;
+        case Qt::Key_Backtab:
+            dialogKey = Key::ShiftTab;
+            break;
+        case Qt::Key_Space:
+            // Pressing a button is the dialog manager's; elsewhere the control's own.
+            if (!onButton) {
+                return false;
+            }
+            dialogKey = Key::Space;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (keepsArrows) {
+                return false;
+            }
+            dialogKey = code == Qt::Key_Left    ? Key::Left
+                        : code == Qt::Key_Right ? Key::Right
+                        : code == Qt::Key_Up    ? Key::Up
+                                                : Key::Down;
+            break;
+        default:
+            return false;
+    }
+    if (press) {
+        dialog_.UserKey(dialogKey);
+    }
+    return true;
 }
 
 void DialogView::ShowSystemMenu(QPoint at) {

@@ -4,6 +4,7 @@
 // goes to the dialog.
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -42,6 +43,8 @@ class DialogView : public QObject {
     QtControl* ControlUnder(QObject* target) const;
     bool Route(QObject* target, QEvent* event);
     bool RouteMouse(QWidget* target, QEvent* event);
+    // Keys the dialog manager handles (Enter, Escape, Tab, arrows, Space, Alt+letter).
+    bool RouteKey(const QKeyEvent& key);
     void ShowSystemMenu(QPoint at);
     void TellScreenOrigin();
 
