@@ -40,7 +40,9 @@ ProgramHost::ProgramHost(std::string_view programName, int argc, char** argv)
     if (cwd != nullptr && *cwd != '\0') {
         system_->SetCurrentDirectory(cwd);
     }
-    installed_ = std::make_unique<win::ScopedSystem>(*system_);
+    tracer_ = TracingSystem::FromEnvironment(*system_, std::string(programName));
+    installed_ = std::make_unique<win::ScopedSystem>(tracer_ ? static_cast<win::ISystem&>(*tracer_)
+                                                             : *system_);
 }
 
 ProgramHost::~ProgramHost() = default;

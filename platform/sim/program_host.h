@@ -12,7 +12,8 @@
 // installs a SimSystem over it as the platform for its own lifetime, sets the program's machine
 // path (HALVERN_PROGRAM, which the machine's launchers receive from CreateProcessA/WinExec;
 // default "C:\Program Files\Halvern\<name>.exe") and its current folder (HALVERN_CWD, default
-// "C:\"), and turns argv[1..] into the Windows command line text, joined with single spaces.
+// "C:\"), writes a trace of its calls when HALVERN_TRACE asks for one (tracing_system.h), and
+// turns argv[1..] into the Windows command line text, joined with single spaces.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "platform/sim/sim_system.h"
+#include "platform/sim/tracing_system.h"
 
 namespace winsim {
 
@@ -38,6 +40,7 @@ class ProgramHost {
 
   private:
     std::unique_ptr<SimSystem> system_;
+    std::unique_ptr<TracingSystem> tracer_;  // HALVERN_TRACE: the calls it writes down
     std::unique_ptr<win::ScopedSystem> installed_;
     std::string commandLine_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sim/sim_system.h"
+#include "platform/sim/tracing_system.h"
 #include "sim/drivers/nt/nt_access_attempt.h"
 #include "sim/machine_tool/verbs.h"
 
@@ -93,6 +94,10 @@ int RunAccess(const Arguments& args) {
             positional.push_back(arg);
         }
     }
+    if (positional.size() > 2) {
+        return UsageError("access", "unexpected \"" + positional[2] +
+                                        "\" after the path (quote a path that has blanks)");
+    }
     if (positional.size() != 2) {
         return UsageError("access", "give an operation and a path");
     }
@@ -121,7 +126,8 @@ int RunAccess(const Arguments& args) {
     }
     const std::filesystem::path dir = machine->Directory();
     winsim::SimSystem system(std::move(*machine));
-    const win::ScopedSystem installed(system);
+    const auto tracer = winsim::TracingSystem::FromEnvironment(system, "halvern-machine");
+    const win::ScopedSystem installed(tracer ? static_cast<win::ISystem&>(*tracer) : system);
     simnt::NtAccessAttempt attempt(dir, [&]() -> std::optional<std::string> {
         return password ? password : AskPasswordOnTerminal();
     });

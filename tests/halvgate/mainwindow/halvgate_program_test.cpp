@@ -113,6 +113,51 @@ click IDC_CLOSE
     EXPECT_TRUE(found) << output;
 }
 
+// A script or CI job tells a failed run by the exit code: each kind of FAIL line adds the flag 8
+// to the program's own code (0 for Halvgate).
+TEST_F(HalvgateProgramTest, ARunWithAFailureExitsWithTheFailureFlag) {
+    std::string output;
+    ASSERT_EQ(Run(Tool() + " init", &output), 0) << output;
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"an expectation that does not hold", "expect dialog 999\nclick IDC_CLOSE\n"},
+        {"a missing control", "click IDC_NO_SUCH_BUTTON\nclick IDC_CLOSE\n"},
+        {"a step never played", "click IDC_CLOSE\nclick IDC_CLOSE\n"},
+        {"the script ending with the window open", "expect dialog 102\n"},
+    };
+    for (const auto& failing : cases) {
+        std::string transcript;
+        EXPECT_EQ(RunHalvgate(failing.script, transcript), 8) << failing.what << '\n' << transcript;
+        EXPECT_NE(transcript.find("FAIL"), std::string::npos) << failing.what;
+    }
+    std::string transcript;
+    EXPECT_EQ(RunHalvgate("expect dialog 102\nclick IDC_CLOSE\n", transcript), 0) << transcript;
+}
+
+// HALVERN_TRACE names a file: Halvgate's calls to the driver are written there, each with its
+// result.
+TEST_F(HalvgateProgramTest, TheTraceFollowsTheCallsToTheDriver) {
+    std::string output;
+    ASSERT_EQ(Run(Tool() + " init", &output), 0) << output;
+    const fs::path trace = dir_ / "calls.trace";
+    const fs::path scriptFile = dir_ / "script.txt";
+    std::ofstream(scriptFile) << "click IDC_CLOSE\n";
+    ASSERT_EQ(Run("HALVERN_TRACE='" + trace.string() + "' HALVERN_UI=headless HALVERN_SCRIPT='" +
+                      scriptFile.string() + "' '" + (bin_ / "halvgate").string() + "'",
+                  &output),
+              0)
+        << output;
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* part : {"trace halvgate[", "CreateFileA(\"\\\\\\\\.\\\\Halvgate\"",
+                             "= handle 0x", "DeviceIoControl(0x", "= TRUE"}) {
+        EXPECT_NE(text.str().find(part), std::string::npos) << part << "\n" << text.str();
+    }
+}
+
 TEST_F(HalvgateProgramTest, WithoutAMachineItSaysHowToMakeOne) {
     std::string output;
     EXPECT_NE(Run("'" + (bin_ / "halvgate").string() + "'", &output), 0);
