@@ -266,6 +266,11 @@ fs::path Machine::DefaultDirectory(std::string* note) {
         fs::path path = fs::absolute(chosen, ec);
         return ec ? fs::path(chosen) : path;
     }
+    // The XDG base directory rule: a data home that is not an absolute path is ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return fs::path(dataHome) / "halvern/machine";
+    }
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') {
         return fs::path(home) / ".local/share/halvern/machine";
@@ -316,7 +321,8 @@ std::optional<Machine> Machine::Create(const fs::path& dir, Family family, std::
     settings.drives['C'] = DriveSettings{"drives/c", DriveKind::Fixed};
     Machine machine(dir, settings);
     std::error_code ec;
-    const fs::path systemFolder = fs::path(std::string(family == Family::Nt ? "SYSTEM32" : "SYSTEM"));
+    const fs::path systemFolder =
+        fs::path(std::string(family == Family::Nt ? "SYSTEM32" : "SYSTEM"));
     for (const fs::path& folder :
          {dir / "drives/a", dir / "drives/c/WINDOWS" / systemFolder, machine.RegistryDirectory(),
           machine.DeviceDirectory(), machine.LogDirectory()}) {

@@ -42,9 +42,9 @@ struct MachineSettings {
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
     std::uint32_t bootId = 0;
-    std::uint64_t bootTickBase = 0;  // host monotonic ms at the last boot (0: none)
-    std::map<char, DriveSettings> drives;               // upper-case letter
-    std::map<std::string, DeviceSettings> devices;      // name as written
+    std::uint64_t bootTickBase = 0;                 // host monotonic ms at the last boot (0: none)
+    std::map<char, DriveSettings> drives;           // upper-case letter
+    std::map<std::string, DeviceSettings> devices;  // name as written
     std::vector<std::pair<std::string, std::string>> extra;  // unknown keys, in order
 
     // Parses key=value lines; `;` and `#` start comments. False with a message naming the line.
@@ -65,14 +65,15 @@ struct HostPath {
     bool exists = false;         // the last component exists
     bool isDirectory = false;
     bool isDriveRoot = false;
-    char drive = 0;          // upper-case drive letter
-    std::string leafName;    // the last component as found (or as given when new)
+    char drive = 0;        // upper-case drive letter
+    std::string leafName;  // the last component as found (or as given when new)
 };
 
 class Machine {
   public:
     // The machine directory the environment chooses: $HALVERN_MACHINE, else
-    // $HOME/.local/share/halvern/machine; with no HOME, the home folder of the user's account,
+    // $XDG_DATA_HOME/halvern/machine (when absolute), else $HOME/.local/share/halvern/machine;
+    // with no HOME, the home folder of the user's account,
     // else /tmp/halvern-machine-<uid>. `note` receives a sentence saying which fallback was taken.
     static std::filesystem::path DefaultDirectory(std::string* note = nullptr);
 

@@ -12,12 +12,7 @@ namespace {
 // {"name", "one-line summary", "usage text", RunName};` (tool.h has the exit codes and helpers),
 // declare it in verbs.h and add one line here. CMake picks up every verb_*.cpp by itself.
 const Verb* const kVerbs[] = {
-    &kInitVerb,
-    &kInfoVerb,
-    &kShowVerb,
-    &kConfigVerb,
-    &kAccessVerb,
-    &kDiskVerb,
+    &kInitVerb, &kInfoVerb, &kShowVerb, &kConfigVerb, &kAccessVerb, &kDiskVerb, &kRewireVerb,
 };
 
 const Verb* FindVerb(const std::string& name) {
@@ -39,9 +34,13 @@ void PrintUsage(std::FILE* out) {
     for (const Verb* verb : kVerbs) {
         std::fprintf(out, "  %-10s %s\n", verb->name, verb->summary);
     }
-    std::fputs("  help VERB  the usage of one verb\n\n"
-               "Exit codes: 0 done, 1 failed (for example no machine), 2 wrong usage.\n",
-               out);
+    std::fputs(
+        "  help VERB  the usage of one verb\n"
+        "  --version  the version of the suite and the build this tool belongs to\n\n"
+        "Exit codes: 0 done, 1 failed (for example no machine), 2 wrong usage;\n"
+        "access: 0 allowed, 1 denied, 2 wrong usage, 3 not played.\n"
+        "`help VERB` gives each verb's own.\n",
+        out);
 }
 
 int Main(int argc, char** argv) {
@@ -54,9 +53,24 @@ int Main(int argc, char** argv) {
         PrintUsage(stdout);
         return kExitOk;
     }
+    if (first == "--version" || first == "-V") {
+        if (argc > 2) {
+            std::fprintf(stderr, "halvern-machine --version: takes no arguments, found \"%s\"\n",
+                         argv[2]);
+            return kExitUsage;
+        }
+        std::printf("halvern-machine (Halvern suite) %s\nbuild: %s\n", HALVERN_VERSION,
+                    BinDirectory().parent_path().c_str());
+        return kExitOk;
+    }
     if (first == "help") {
+        if (argc > 3) {
+            std::fprintf(stderr, "halvern-machine help: give one verb, found \"%s\" after \"%s\"\n",
+                         argv[3], argv[2]);
+            return kExitUsage;
+        }
         const Verb* verb = FindVerb(argv[2]);
-        if (verb == nullptr || argc > 3) {
+        if (verb == nullptr) {
             std::fprintf(stderr, "halvern-machine help: there is no verb \"%s\"\n", argv[2]);
             PrintUsage(stderr);
             return kExitUsage;

@@ -25,6 +25,9 @@ int RunConfig(const Arguments& args) {
         return UsageError("config", args.empty() ? "expects \"dump FILE\""
                                                  : "unknown action \"" + args[0] + "\"");
     }
+    if (args.size() > 2) {
+        return UsageError("config", "unexpected \"" + args[2] + "\" after the file");
+    }
     if (args.size() != 2) {
         return UsageError("config", "dump takes one FILE");
     }

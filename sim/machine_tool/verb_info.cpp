@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/sim/registry_hives.h"
+#include "sim/machine_tool/machine_wiring.h"
 #include "sim/machine_tool/verbs.h"
 
 namespace halvern_machine {
@@ -47,6 +48,16 @@ int RunInfo(const Arguments& args) {
                     std::string(winsim::FamilyName(device.family)).c_str(), device.library.c_str(),
                     present ? "" : "  (library missing: not built yet?)");
     }
+    const std::filesystem::path binDir = BinDirectory();
+    const Wiring wiring = CheckWiring(*machine, binDir);
+    if (wiring.state == Wiring::State::ThisBuild) {
+        std::printf("Build:     %s (this tool's)\n", binDir.c_str());
+    } else {
+        const std::string problem = DescribeWiring(wiring, binDir);
+        std::printf("Build:     %s (%s)\n", wiring.otherBin.c_str(),
+                    wiring.state == Wiring::State::MissingBuild ? "missing" : "another build");
+        std::fprintf(stderr, "halvern-machine: %s\n", problem.c_str());
+    }
     std::printf("Registry:\n");
     const winsim::RegistryHives hives(machine->RegistryDirectory());
     for (winsim::Hive hive : {winsim::Hive::LocalMachine, winsim::Hive::ClassesRoot}) {
@@ -70,7 +81,9 @@ extern const Verb kInfoVerb = {"info", "show the machine: family, folders, drive
                                "Windows and system folders,\n"
                                "drives with their types and host folders, the devices listed as "
                                "loaded and whether\n"
-                               "their libraries exist, and the registry hive files.\n",
+                               "their libraries exist, the build its launchers start (with the\n"
+                               "command that re-wires a machine of another or a missing build)\n"
+                               "and the registry hive files.\n",
                                RunInfo};
 
 }  // namespace halvern_machine

@@ -11,5 +11,6 @@ extern const Verb kShowVerb;
 extern const Verb kConfigVerb;
 extern const Verb kAccessVerb;
 extern const Verb kDiskVerb;
+extern const Verb kRewireVerb;
 
 }  // namespace halvern_machine

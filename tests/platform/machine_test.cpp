@@ -44,14 +44,22 @@ TEST(MachineSettings, ErrorsNameTheLine) {
 TEST(Machine, DefaultDirectoryFollowsTheEnvironment) {
     const char* savedMachine = std::getenv("HALVERN_MACHINE");
     const char* savedHome = std::getenv("HOME");
+    const char* savedData = std::getenv("XDG_DATA_HOME");
     const std::string machine = savedMachine ? savedMachine : "";
     const std::string home = savedHome ? savedHome : "";
+    const std::string data = savedData ? savedData : "";
+    ::unsetenv("XDG_DATA_HOME");
 
     ::setenv("HALVERN_MACHINE", "/tmp/some-machine", 1);
     EXPECT_EQ(winsim::Machine::DefaultDirectory(), "/tmp/some-machine");
     ::unsetenv("HALVERN_MACHINE");
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(winsim::Machine::DefaultDirectory(), "/home/someone/.local/share/halvern/machine");
+    ::setenv("XDG_DATA_HOME", "/data/someone", 1);
+    EXPECT_EQ(winsim::Machine::DefaultDirectory(), "/data/someone/halvern/machine");
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored
+    EXPECT_EQ(winsim::Machine::DefaultDirectory(), "/home/someone/.local/share/halvern/machine");
+    ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "", 1);
     std::string note;
     const auto fallback = winsim::Machine::DefaultDirectory(&note);
@@ -60,6 +68,7 @@ TEST(Machine, DefaultDirectoryFollowsTheEnvironment) {
 
     savedMachine ? ::setenv("HALVERN_MACHINE", machine.c_str(), 1) : ::unsetenv("HALVERN_MACHINE");
     savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+    savedData ? ::setenv("XDG_DATA_HOME", data.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Machine, OpenExplainsAMissingMachine) {
@@ -82,15 +91,15 @@ TEST_P(MachineNormalize, AsWindowsResolvesPaths) {
     EXPECT_EQ(out, GetParam().normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, MachineNormalize,
-    ::testing::Values(NormalCase{"c:\\a\\b", "C:\\", "C:\\a\\b"},
-                      NormalCase{"C:/a/./b/../c", "C:\\", "C:\\a\\c"},
-                      NormalCase{"C:\\..\\..", "C:\\", "C:\\"},
-                      NormalCase{"file.txt", "C:\\WINDOWS", "C:\\WINDOWS\\file.txt"},
-                      NormalCase{"\\x", "A:\\dir", "A:\\x"},
-                      NormalCase{"C:x", "C:\\dir", "C:\\dir\\x"},
-                      NormalCase{"C:\\dir\\", "C:\\", "C:\\dir"}));
+INSTANTIATE_TEST_SUITE_P(Paths, MachineNormalize,
+                         ::testing::Values(NormalCase{"c:\\a\\b", "C:\\", "C:\\a\\b"},
+                                           NormalCase{"C:/a/./b/../c", "C:\\", "C:\\a\\c"},
+                                           NormalCase{"C:\\..\\..", "C:\\", "C:\\"},
+                                           NormalCase{"file.txt", "C:\\WINDOWS",
+                                                      "C:\\WINDOWS\\file.txt"},
+                                           NormalCase{"\\x", "A:\\dir", "A:\\x"},
+                                           NormalCase{"C:x", "C:\\dir", "C:\\dir\\x"},
+                                           NormalCase{"C:\\dir\\", "C:\\", "C:\\dir"}));
 
 TEST(CommandLine, SplitsAsWindowsDoes) {
     auto splits = winsim::SplitCommandLine("  \"C:\\Program Files\\A\\a.exe\"  x  y");

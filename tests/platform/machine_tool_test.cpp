@@ -104,12 +104,67 @@ TEST_F(MachineTool, MisuseIsExitCodeTwoWithAMessage) {
                           Case{"init --colour", "unknown argument"},
                           Case{"init --family", "needs a value"},
                           Case{"init --family os2", "nt or 9x"}, Case{"info extra", "no arguments"},
-                          Case{"help nothing", "no verb"}}) {
+                          Case{"help nothing", "no verb"},
+                          Case{"help init extra", "give one verb, found \"extra\" after \"init\""},
+                          Case{"access read X extra", "unexpected \"extra\" after the path"},
+                          Case{"config dump a b", "unexpected \"b\" after the file"},
+                          Case{"rewire now", "no arguments"},
+                          Case{"--version now", "no arguments"}}) {
         Result result = Run(MachineEnv(), c.args);
         EXPECT_EQ(result.code, 2) << c.args;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << c.args << ": " << result.err;
     }
     EXPECT_FALSE(fs::exists(dir_ / "pc"));
+}
+
+TEST_F(MachineTool, VersionNamesTheSuiteAndTheBuildOfTheTool) {
+    Result version = Run("", "--version");
+    EXPECT_EQ(version.code, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("halvern-machine (Halvern suite) ", 0), 0u) << version.out;
+    const std::string build = halvern_test::TestMachine::BinDirectory().parent_path().string();
+    EXPECT_NE(version.out.find("build: " + build + "\n"), std::string::npos) << version.out;
+}
+
+TEST_F(MachineTool, TheDefaultMachineFollowsXdgDataHome) {
+    Result init = Run("HOME=" + (dir_ / "home").string() +
+                          " XDG_DATA_HOME=" + (dir_ / "data").string(),
+                      "init");
+    EXPECT_EQ(init.code, 0) << init.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data/halvern/machine/machine.ini"));
+    EXPECT_FALSE(fs::exists(dir_ / "home/.local/share/halvern"));
+}
+
+// A machine whose launchers start programs of a build folder that is gone: info says so with
+// the command, and rewire points it at the tool's own build keeping the machine's files.
+TEST_F(MachineTool, AMachineOfAMissingBuildIsReportedAndRewired) {
+    ASSERT_EQ(Run(MachineEnv(), "init").code, 0);
+    const fs::path pc = dir_ / "pc";
+    const fs::path launcher = pc / "drives/c/Program Files/Halvern/halvask.exe";
+    std::string text = winsim::ReadWholeFile(launcher).value_or("");
+    const fs::path bin = halvern_test::TestMachine::BinDirectory();
+    const std::size_t at = text.find(bin.string());
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, bin.string().size(), "/gone/build/bin");
+    std::string error;
+    ASSERT_TRUE(winsim::ReplaceFile(launcher, text, error)) << error;
+    ASSERT_TRUE(winsim::ReplaceFile(pc / "drives/c/KEEP.TXT", "kept", error)) << error;
+
+    Result info = Run(MachineEnv(), "info");
+    EXPECT_EQ(info.code, 0);
+    EXPECT_NE(info.out.find("Build:     /gone/build/bin (missing)"), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.err.find("which does not exist any more"), std::string::npos) << info.err;
+    EXPECT_NE(info.err.find((bin / "halvern-machine").string() + " rewire`"), std::string::npos)
+        << info.err;
+
+    Result rewire = Run(MachineEnv(), "rewire");
+    EXPECT_EQ(rewire.code, 0) << rewire.err;
+    EXPECT_NE(rewire.out.find("instead of /gone/build/bin"), std::string::npos) << rewire.out;
+    info = Run(MachineEnv(), "info");
+    EXPECT_EQ(info.err, "");
+    EXPECT_NE(info.out.find("Build:     " + bin.string() + " (this tool's)"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(winsim::ReadWholeFile(pc / "drives/c/KEEP.TXT").value_or(""), "kept");
 }
 
 TEST_F(MachineTool, HelpGoesToStandardOutput) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "common/config_header.h"
 #include "halvgate/config/item_columns.h"
 #include "halvgate/config/item_converter.h"
@@ -46,31 +48,6 @@ std::string Printable(const std::string& text) {
         }
     }
     return out;
-}
-
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    char escape[8];
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x20 || c >= 0x7F) {
-            std::snprintf(escape, sizeof escape, "\\u%04X", c);
-            out += escape;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonList(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        out += (i ? ", " : "") + Json(names[i]);
-    }
-    return out + "]";
 }
 
 const char* PromptActionName(std::uint32_t action) {
@@ -239,54 +216,80 @@ std::string NtDriverReport::ShowText(const NtDriverState& state) {
     return out.str();
 }
 
+// JSON for scripts: flags are booleans (a stored flag word is true when it is not 0, as the
+// programs read it), counts and codes are numbers, and every text of the machine is its
+// single-byte string with each byte taken as the character of the same code (ISO 8859-1), so
+// that a reader gets the bytes back exactly. The output is ASCII: anything else is escaped.
 std::string NtDriverReport::ShowJson(const NtDriverState& state) {
+    const auto text = [](const std::string& bytes) {
+        std::string utf8;
+        for (unsigned char c : bytes) {
+            if (c < 0x80) {
+                utf8.push_back(static_cast<char>(c));
+            } else {
+                utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        return utf8;
+    };
+    const auto texts = [&text](const std::vector<std::string>& list) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const std::string& entry : list) {
+            array.push_back(text(entry));
+        }
+        return array;
+    };
     const ConfigHeader& h = state.header;
-    std::ostringstream out;
-    out << "{\n";
-    out << "  \"boot\": " << state.bootId << ",\n";
-    out << "  \"protectionOn\": " << (state.protectionOn ? "true" : "false") << ",\n";
-    out << "  \"statusActive\": " << (state.statusActive ? "true" : "false") << ",\n";
-    out << "  \"loginOnly\": " << (state.loginOnly ? "true" : "false") << ",\n";
-    out << "  \"instancePid\": " << state.instancePid << ",\n";
-    out << "  \"loaderStarted\": " << (state.loaderStarted ? "true" : "false") << ",\n";
-    out << "  \"loaderCopies\": " << state.loaderCopies << ",\n";
-    out << "  \"reloads\": " << state.reloads << ",\n";
-    out << "  \"itemFile\": " << Json(std::string(FileVerdictName(state.itemFile))) << ",\n";
-    out << "  \"moduleFile\": " << Json(std::string(FileVerdictName(state.moduleFile))) << ",\n";
-    out << "  \"header\": {\"protectionStatus\": " << h.ProtectionStatus()
-        << ", \"startupActivation\": " << h.StartupActivation()
-        << ", \"idleActivation\": " << h.IdleActivation()
-        << ", \"idleTimeSeconds\": " << h.IdleTimeSeconds()
-        << ", \"logonPasswordSet\": " << h.LogonPasswordSet()
-        << ", \"flyPasswordSet\": " << h.FlyPasswordSet()
-        << ", \"promptAction\": " << h.PromptAction()
-        << ", \"passwordAction\": " << h.PasswordAction() << "},\n";
-    out << "  \"items\": [";
-    for (std::size_t i = 0; i < state.items.size(); ++i) {
-        const NtItem& item = state.items[i];
-        const auto cells = ItemCells(item);
-        out << (i ? ",\n" : "\n") << "    {\"path\": " << Json(item.path)
-            << ", \"status\": " << item.status << ", \"mask\": " << Json(HexValue(item.mask))
-            << ", \"cells\": " << JsonList(cells) << "}";
+    nlohmann::ordered_json out;
+    out["boot"] = state.bootId;
+    out["protectionOn"] = state.protectionOn;
+    out["statusActive"] = state.statusActive;
+    out["loginOnly"] = state.loginOnly;
+    out["instancePid"] = state.instancePid;
+    out["loaderStarted"] = state.loaderStarted;
+    out["loaderCopies"] = state.loaderCopies;
+    out["reloads"] = state.reloads;
+    out["itemFile"] = std::string(FileVerdictName(state.itemFile));
+    out["moduleFile"] = std::string(FileVerdictName(state.moduleFile));
+    out["header"] = {
+        {"protectionActive", h.ProtectionStatus() != 0},
+        {"startupActivation", h.StartupActivation() != 0},
+        {"idleActivation", h.IdleActivation() != 0},
+        {"idleTimeSeconds", h.IdleTimeSeconds()},
+        {"logonPasswordSet", h.LogonPasswordSet() != 0},
+        {"flyPasswordSet", h.FlyPasswordSet() != 0},
+        {"promptAction", h.PromptAction()},
+        {"passwordAction", h.PasswordAction()},
+    };
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const NtItem& item : state.items) {
+        nlohmann::ordered_json entry;
+        entry["path"] = text(item.path);
+        entry["active"] = item.status != 0;
+        entry["mask"] = HexValue(item.mask);
+        entry["cells"] = texts(ItemCells(item));
+        items.push_back(std::move(entry));
     }
-    out << (state.items.empty() ? "],\n" : "\n  ],\n");
-    out << "  \"authorizedModules\": " << JsonList(state.authorizedModules) << ",\n";
-    out << "  \"unauthorizedModules\": " << JsonList(state.unauthorizedModules) << ",\n";
-    out << "  \"slots\": [";
-    bool first = true;
+    out["items"] = std::move(items);
+    out["authorizedModules"] = texts(state.authorizedModules);
+    out["unauthorizedModules"] = texts(state.unauthorizedModules);
+    nlohmann::ordered_json slots = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
         const NtSlot& slot = state.slots[i];
         if (slot.state == NtSlot::State::Free) {
             continue;
         }
-        out << (first ? "" : ", ") << "{\"slot\": " << i
-            << ", \"state\": " << Json(SlotStateWord(slot.state))
-            << ", \"process\": " << Json(slot.record.ProcessName())
-            << ", \"path\": " << Json(slot.record.Path()) << ", \"answer\": " << slot.answer << "}";
-        first = false;
+        nlohmann::ordered_json entry;
+        entry["slot"] = i;
+        entry["state"] = SlotStateWord(slot.state);
+        entry["process"] = text(slot.record.ProcessName());
+        entry["path"] = text(slot.record.Path());
+        entry["answer"] = slot.answer;
+        slots.push_back(std::move(entry));
     }
-    out << "]\n}\n";
-    return out.str();
+    out["slots"] = std::move(slots);
+    return out.dump(2, ' ', true) + "\n";
 }
 
 std::string NtDriverReport::DumpItemFile(const std::string& name,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/config_header.h"
@@ -99,11 +100,16 @@ TEST_F(ShowAndDumpTest, ShowReportsWhatTheDriverReloaded) {
 
     const ToolRun json = Tool(pc_, "show --json");
     EXPECT_EQ(json.status, 0);
-    EXPECT_TRUE(Has(json.output, "\"protectionOn\": false"));
-    EXPECT_TRUE(Has(json.output,
-                    "{\"path\": \"C:\\\\SECRET.TXT\", \"status\": 0, \"mask\": "
-                    "\"0xFFFFFFFE\""))
-        << json.output;
+    const nlohmann::json parsed = nlohmann::json::parse(json.output, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << json.output;
+    EXPECT_EQ(parsed["protectionOn"], false);
+    EXPECT_EQ(parsed["header"]["idleActivation"], true);
+    EXPECT_EQ(parsed["header"]["idleTimeSeconds"], 600);
+    ASSERT_EQ(parsed["items"].size(), 2u) << json.output;
+    EXPECT_EQ(parsed["items"][1]["path"], "C:\\SECRET.TXT");
+    EXPECT_EQ(parsed["items"][1]["active"], false);
+    EXPECT_EQ(parsed["items"][1]["mask"], "0xFFFFFFFE");
+    EXPECT_EQ(parsed["items"][0]["active"], true);
     EXPECT_EQ(Tool(pc_, "show --xml").status >> 8, 2) << "wrong usage";
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,36 @@ TEST(NtDriverReport, ShowTellsWhatIsEnforced) {
     state.instancePid = static_cast<std::uint32_t>(::getpid());
     EXPECT_TRUE(Has(NtDriverReport::ShowText(state), "(running)"));
 
-    const std::string json = NtDriverReport::ShowJson(state);
-    EXPECT_TRUE(Has(json, "\"protectionOn\": false"));
-    EXPECT_TRUE(Has(json, "\"path\": \"C:\\\\\\u0001\\\"Q\""));
-    EXPECT_TRUE(Has(json, "\"mask\": \"0xFFFB3F04\""));
-    EXPECT_TRUE(Has(json, "\"unauthorizedModules\": [\"*\"]"));
-    EXPECT_TRUE(Has(json, "\"slots\": [{\"slot\": 2"));
+    // Parsed, not matched: flags are booleans, texts give back the machine's bytes as ISO
+    // 8859-1 characters, and the output itself is plain ASCII.
+    state.items.push_back({"C:\\CAF\xC9", 1, 0xFFFFFFFE});
+    state.header.SetLogonPasswordSet(1);
+    const std::string text2 = NtDriverReport::ShowJson(state);
+    EXPECT_TRUE(std::all_of(text2.begin(), text2.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const nlohmann::json json = nlohmann::json::parse(text2);
+    EXPECT_EQ(json["protectionOn"], false);
+    for (const char* flag : {"protectionOn", "statusActive", "loginOnly", "loaderStarted"}) {
+        EXPECT_TRUE(json[flag].is_boolean()) << flag;
+    }
+    for (const char* flag : {"protectionActive", "startupActivation", "idleActivation",
+                             "logonPasswordSet", "flyPasswordSet"}) {
+        EXPECT_TRUE(json["header"][flag].is_boolean()) << flag;
+    }
+    EXPECT_EQ(json["header"]["logonPasswordSet"], true);
+    EXPECT_EQ(json["header"]["idleTimeSeconds"], 600);
+    ASSERT_EQ(json["items"].size(), 3u);
+    EXPECT_EQ(json["items"][0]["active"], true);
+    EXPECT_EQ(json["items"][1]["active"], false);
+    EXPECT_EQ(json["items"][0]["mask"], "0xFFFB3F04");
+    EXPECT_EQ(json["items"][0]["cells"][2], "Prompt");
+    EXPECT_EQ(json["items"][1]["path"], "C:\\\x01\"Q");
+    EXPECT_EQ(json["items"][2]["path"], "C:\\CAF\u00C9");  // byte 0xC9 is U+00C9
+    EXPECT_EQ(json["unauthorizedModules"], nlohmann::json::array({"*"}));
+    ASSERT_EQ(json["slots"].size(), 1u);
+    EXPECT_EQ(json["slots"][0]["slot"], 2);
+    EXPECT_EQ(json["slots"][0]["state"], "pending");
+    EXPECT_EQ(json["slots"][0]["path"], "C:\\DATA\\A.TXT");
 }
 
 TEST(NtDriverReport, DumpDecodesEveryHeaderField) {
