@@ -32,6 +32,21 @@ bool ImageList::Create(int cx, int cy, bool masked, int initial, int grow) {
     return true;
 }
 
+void ImageList::SetLabel(int index, std::string text) {
+    if (index < 0 || index >= GetImageCount()) {
+        return;
+    }
+    labels_.resize(images_.size());
+    labels_[static_cast<std::size_t>(index)] = std::move(text);
+}
+
+const std::string& ImageList::GetLabel(int index) const {
+    static const std::string kNone;
+    return index >= 0 && static_cast<std::size_t>(index) < labels_.size()
+               ? labels_[static_cast<std::size_t>(index)]
+               : kNone;
+}
+
 int ImageList::Add(const Bitmap& bitmap, COLORREF maskColour) {
     if (!created_ || bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height) {

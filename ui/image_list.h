@@ -2,6 +2,7 @@
 // and the image drag that follows the pointer while a row is dragged.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ui/bitmap.h"
@@ -17,6 +18,10 @@ class ImageList {
     bool IsCreated() const { return created_; }
     // Adds a picture; pixels of `maskColour` (a COLORREF) become transparent. Returns its index.
     int Add(const Bitmap& bitmap, COLORREF maskColour);
+    // A text drawn beside a picture by the backend, in the dialog font: the label a list
+    // control's drag image shows after the row's icon. Empty by default.
+    void SetLabel(int index, std::string text);
+    const std::string& GetLabel(int index) const;
     int GetImageCount() const { return static_cast<int>(images_.size()); }
     // The picture with transparent pixels as alpha 0.
     const Bitmap& GetImage(int index) const { return images_.at(static_cast<std::size_t>(index)); }
@@ -39,6 +44,7 @@ class ImageList {
     int cy_ = 0;
     COLORREF background_ = CLR_NONE;
     std::vector<Bitmap> images_;
+    std::vector<std::string> labels_;
 };
 
 }  // namespace ui

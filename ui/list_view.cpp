@@ -241,7 +241,9 @@ std::unique_ptr<ImageList> ListView::CreateDragImage(int row) const {
     }
     auto drag = std::make_unique<ImageList>();
     drag->Create(width, height, true, 1, 0);
-    drag->Add(picture, CLR_NONE);
+    const int index = drag->Add(picture, CLR_NONE);
+    // The backend draws the row's label after the icon, as the list control's image shows it.
+    drag->SetLabel(index, GetItemText(row, 0));
     return drag;
 }
 

@@ -239,6 +239,9 @@ TEST(ListRows, DragImageShowsTheRowIcon) {
     ASSERT_NE(drag, nullptr);
     ASSERT_EQ(drag->GetImageCount(), 1);
     EXPECT_EQ(drag->GetImage(0).At(3, 3), 0xFFFF0000u);
+    // The label the backend draws after the icon is the row's first column.
+    EXPECT_EQ(drag->GetLabel(0), "row");
+    EXPECT_EQ(drag->GetLabel(1), "");
 }
 
 }  // namespace

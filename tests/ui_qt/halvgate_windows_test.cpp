@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "common/config_header.h"
 #include "halvgate/access/login_dlg.h"
@@ -149,8 +151,36 @@ void ExpectTabOrderFollowsTemplate(const Dialog& dialog) {
     EXPECT_EQ(chain, stops);
 }
 
+// Saves the window's screenshot into the build and compares it with the one committed in
+// docs/screenshots/: a drift in the look (another face, another size, a moved control) shows
+// here. A few pixels may differ (anti-aliased corners of the frame); more than 0.5% may not.
 void SaveScreenshot(Dialog& dialog, const std::string& name) {
-    EXPECT_TRUE(ui::qtbackend::SaveScreenshot(dialog, ScreenshotFolder() + "/" + name));
+    const std::string fresh = ScreenshotFolder() + "/" + name;
+    ASSERT_TRUE(ui::qtbackend::SaveScreenshot(dialog, fresh));
+    const QImage now(QString::fromStdString(fresh));
+    const QString committedPath =
+        QString::fromUtf8(HALVERN_SOURCE_DIR "/docs/screenshots/") + QString::fromStdString(name);
+    const QImage committed(committedPath);
+    ASSERT_FALSE(committed.isNull()) << committedPath.toStdString() << " is missing";
+    ASSERT_EQ(now.size(), committed.size())
+        << name << ": regenerate docs/screenshots/ from " << fresh << " if the change is meant";
+    const QImage a = now.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+    long long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int delta =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+            differing += delta > 48 ? 1 : 0;
+        }
+    }
+    const long long allowed = static_cast<long long>(a.width()) * a.height() / 200;
+    EXPECT_LE(differing, allowed) << name << ": " << differing << " pixels differ from "
+                                  << committedPath.toStdString() << "; regenerate it from " << fresh
+                                  << " if the change is meant";
 }
 
 // Runs `body` once in the dialog's modal loop, after its window has come up.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -159,6 +160,26 @@ TEST_F(QtListViewTest, DraggingARowEndsWhereTheDialogSays) {
     const auto* image = Backend().DragImage();
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->Widget()->isVisible());
+    {
+        // Opaque, with the row's label after the icon: every pixel drawn, some in the text's
+        // colour to the right of the icon.
+        EXPECT_FALSE(image->Widget()->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage picture = static_cast<QLabel*>(image->Widget())->pixmap().toImage();
+        const QString label = QStringLiteral("C:\\DATA\\FILE1.TXT");
+        EXPECT_GE(picture.width(),
+                  16 + QFontMetrics(QApplication::font()).horizontalAdvance(label));
+        bool allOpaque = true;
+        int textPixels = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                allOpaque = allOpaque && colour.alpha() == 255;
+                textPixels += x >= 18 && colour.lightness() < 128 ? 1 : 0;
+            }
+        }
+        EXPECT_TRUE(allOpaque);
+        EXPECT_GT(textPixels, 20);
+    }
     // Mouse messages reach the dialog in its client coordinates while it holds the capture.
     const QPoint client = viewport->mapTo(WindowOf(dialog), target);
     EXPECT_EQ(dialog.lastMove, (Point{client.x(), client.y()}));

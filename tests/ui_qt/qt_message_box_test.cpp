@@ -2,8 +2,10 @@
 // button the user pressed.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "tests/ui_qt/qt_test_support.h"
@@ -70,6 +72,39 @@ TEST(QtMessageBoxTest, ButtonsIconAndCaptionFollowTheFlags) {
             });
         EXPECT_TRUE(shown);
         EXPECT_EQ(result, c.result);
+    }
+}
+
+// As on Windows: buttons with their text alone, the text on one line up to five eighths of the
+// screen's width, wrapped beyond.
+TEST(QtMessageBoxTest, PlainButtonsAndTheTextOnOneLineUpToTheWidthWindowsAllows) {
+    const std::string question =
+        "Read access attempt by process EXPLORER.EXE on C:\\DATA\\A.TXT. Continue ?";
+    const std::string longText(40, 'x');
+    for (const std::string& text :
+         {question, longText + ' ' + longText + ' ' + longText + ' ' + longText + ' ' + longText}) {
+        WithNextModal([&] { MessageBox(nullptr, text, "Halvask", MB_YESNO | MB_ICONQUESTION); },
+                      [&](QWidget& window) {
+                          auto* box = qobject_cast<QMessageBox*>(&window);
+                          ASSERT_NE(box, nullptr);
+                          EXPECT_EQ(box->font(), QApplication::font());
+                          EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+                          EXPECT_TRUE(box->button(QMessageBox::Yes)->icon().isNull());
+                          EXPECT_TRUE(box->button(QMessageBox::No)->icon().isNull());
+                          auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                          ASSERT_NE(label, nullptr);
+                          const QFontMetrics metrics(label->font());
+                          const int limit = box->screen()->geometry().width() * 5 / 8;
+                          const int width = metrics.horizontalAdvance(label->text());
+                          if (width <= limit) {
+                              EXPECT_LT(label->height(), 2 * metrics.lineSpacing());
+                              EXPECT_GE(label->width(), width);
+                          } else {
+                              EXPECT_LE(label->width(), limit + 1);
+                              EXPECT_GE(label->height(), 2 * metrics.lineSpacing());
+                          }
+                          box->button(QMessageBox::Yes)->click();
+                      });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "ui/dialog.h"
+#include "ui/qt/qt_dialog_font.h"
 #include "ui/qt/qt_drag_image.h"
 #include "ui/qt/qt_folder_browser.h"
 #include "ui/qt/qt_message_box.h"
@@ -35,6 +36,9 @@ QtBackend::QtBackend(int& argc, char** argv) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
+    // One face for every window the programs show: dialogs, message boxes, the common dialogs
+    // and menus, as Windows draws them all in its dialog font.
+    QApplication::setFont(DialogFont());
 }
 
 QtBackend::~QtBackend() {

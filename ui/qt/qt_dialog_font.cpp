@@ -19,7 +19,8 @@ double AverageWidth(const QFont& font) {
 }
 
 QString Family() {
-    // Narrow sans-serif faces come closest to the templates' system font.
+    // Liberation Sans (the fonts-liberation package, which the set-up scripts install) comes
+    // closest to the templates' system font; the others stand in where it is missing.
     const QStringList preferred = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                    QStringLiteral("DejaVu Sans Condensed")};
     const QStringList installed = QFontDatabase::families();
@@ -35,6 +36,10 @@ QString Family() {
 
 QFont DialogFont() {
     QFont font(Family());
+    // Drawn as the era's bitmap face was: whole pixels, no smoothing, so that the same glyphs
+    // come out whatever a machine's font settings say.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     constexpr double kSlack = 0.15;
     int chosen = 8;
     for (int pixels = 8; pixels <= 16; ++pixels) {

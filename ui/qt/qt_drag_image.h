@@ -1,5 +1,5 @@
-// The image that follows the pointer during a row drag: a small frameless window that lets
-// the mouse through and shows the image list's picture.
+// The image that follows the pointer during a row drag: a small opaque frameless window that
+// lets the mouse through and shows the image list's picture with its label.
 #pragma once
 
 #include <QLabel>

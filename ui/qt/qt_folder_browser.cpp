@@ -40,6 +40,8 @@ QtFolderBrowser::QtFolderBrowser(const BrowseFolderRequest& request, QWidget* ow
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    ShowPlainButton(ok_, QStringLiteral("OK"));
+    ShowPlainButton(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(ToQString(request.title), this);

@@ -1,8 +1,12 @@
 #include "ui/qt/qt_message_box.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,20 +19,21 @@ namespace {
 struct Answer {
     int id;
     QMessageBox::StandardButton button;
+    const char* text;  // as Windows labels the button
 };
 
 std::vector<Answer> Buttons(unsigned type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
-            return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
+            return {{IDOK, QMessageBox::Ok, "OK"}, {IDCANCEL, QMessageBox::Cancel, "Cancel"}};
         case MB_YESNOCANCEL:
-            return {{IDYES, QMessageBox::Yes},
-                    {IDNO, QMessageBox::No},
-                    {IDCANCEL, QMessageBox::Cancel}};
+            return {{IDYES, QMessageBox::Yes, "&Yes"},
+                    {IDNO, QMessageBox::No, "&No"},
+                    {IDCANCEL, QMessageBox::Cancel, "Cancel"}};
         case MB_YESNO:
-            return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}};
+            return {{IDYES, QMessageBox::Yes, "&Yes"}, {IDNO, QMessageBox::No, "&No"}};
         default:
-            return {{IDOK, QMessageBox::Ok}};
+            return {{IDOK, QMessageBox::Ok, "OK"}};
     }
 }
 
@@ -63,11 +68,42 @@ class NoEscape : public QObject {
     }
 };
 
+// Windows keeps a message box's text on one line until the line would be wider than five
+// eighths of the screen, and wraps it there; Qt's own box wraps much earlier. The width is
+// set once the box has laid itself out for showing.
+class WindowsMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || screen() == nullptr) {
+            return;
+        }
+        const int limit = screen()->geometry().width() * 5 / 8;
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n'))) {
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        const bool oneLine = widest <= limit;
+        label->setWordWrap(!oneLine);
+        label->setFixedWidth(std::min(widest, limit) + 1);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        setFixedSize(sizeHint());
+    }
+};
+
 }  // namespace
 
 int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned type) {
-    QMessageBox box(Icon(type), ToQString(caption), ToQString(text), QMessageBox::NoButton, owner);
+    WindowsMessageBox box(Icon(type), ToQString(caption), ToQString(text), QMessageBox::NoButton,
+                          owner);
     box.setTextFormat(Qt::PlainText);
     if ((type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -75,7 +111,9 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& c
     const std::vector<Answer> answers = Buttons(type);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const Answer& answer : answers) {
-        buttons.emplace_back(box.addButton(answer.button), answer.id);
+        QAbstractButton* button = box.addButton(answer.button);
+        ShowPlainButton(button, QString::fromLatin1(answer.text));
+        buttons.emplace_back(button, answer.id);
     }
     // The first button is the default one; Escape and the close box answer as Cancel does,
     // or as OK in a box with OK alone; a Yes/No box has no such answer.

@@ -88,6 +88,8 @@ QtOpenFileDialog::QtOpenFileDialog(const OpenFileRequest& request, QWidget* owne
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("open"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    ShowPlainButton(buttons->button(QDialogButtonBox::Open), QStringLiteral("&Open"));
+    ShowPlainButton(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Look in:"), this), 0, 0);

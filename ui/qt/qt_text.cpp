@@ -1,5 +1,8 @@
 #include "ui/qt/qt_text.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+
 namespace ui::qtbackend {
 
 QString ToQString(const std::string& text) {
@@ -35,6 +38,14 @@ QString LabelText(const std::string& caption) {
 
 QString MnemonicText(const std::string& caption) {
     return ToQString(caption);
+}
+
+void ShowPlainButton(QAbstractButton* button, const QString& text) {
+    if (button == nullptr) {
+        return;
+    }
+    button->setIcon(QIcon());
+    button->setText(text);
 }
 
 }  // namespace ui::qtbackend

@@ -15,3 +15,13 @@ QString LabelText(const std::string& caption);
 QString MnemonicText(const std::string& caption);
 
 }  // namespace ui::qtbackend
+
+class QAbstractButton;
+
+namespace ui::qtbackend {
+
+// A button of a message box or common dialog as Windows draws it: its text only, no icon a
+// desktop theme might add.
+void ShowPlainButton(QAbstractButton* button, const QString& text);
+
+}  // namespace ui::qtbackend
