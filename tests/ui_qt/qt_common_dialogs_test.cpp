@@ -13,6 +13,7 @@
 #include "ui/common_dialogs.h"
 #include "ui/qt/file_filter.h"
 #include "ui/qt/machine_folder.h"
+#include "ui/qt/qt_dialog_font.h"
 #include "ui/qt/qt_folder_browser.h"
 
 namespace ui::qttest {
@@ -84,6 +85,15 @@ TEST_F(QtCommonDialogsTest, OpenFileCancelledChoosesNothing) {
     bool chosen = true;
     WithNextModal([&] { chosen = GetOpenFileName(nullptr, request); },
                   [](QWidget& dialog) {
+                      // The dialog font, and plain-text buttons as on Windows.
+                      EXPECT_EQ(dialog.font(), ui::qtbackend::DialogFont());
+                      for (const char* name : {"open", "cancel"}) {
+                          auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+                          ASSERT_NE(button, nullptr);
+                          EXPECT_TRUE(button->icon().isNull()) << name;
+                      }
+                      EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("open"))->text(),
+                                QStringLiteral("&Open"));
                       // With no initial folder the dialog opens the first fixed drive.
                       EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("lookIn"))->text(),
                                 QStringLiteral("C:\\"));
@@ -108,6 +118,9 @@ TEST_F(QtCommonDialogsTest, FolderBrowserAnswersTheChosenFoldersWindowsPath) {
             EXPECT_EQ(computer->child(1)->text(0), QStringLiteral("C:\\"));
             // My Computer itself has no path to answer with.
             auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
+            EXPECT_EQ(window.font(), ui::qtbackend::DialogFont());
+            EXPECT_TRUE(ok->icon().isNull());
+            EXPECT_EQ(ok->text(), QStringLiteral("OK"));
             EXPECT_FALSE(ok->isEnabled());
             auto& browser = static_cast<ui::qtbackend::QtFolderBrowser&>(window);
             EXPECT_TRUE(browser.Select("c:\\data\\sub"));
