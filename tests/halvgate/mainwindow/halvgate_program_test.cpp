@@ -136,6 +136,30 @@ TEST_F(HalvgateProgramTest, ARunWithAFailureExitsWithTheFailureFlag) {
     EXPECT_EQ(RunHalvgate("expect dialog 102\nclick IDC_CLOSE\n", transcript), 0) << transcript;
 }
 
+// The main window's action group under the keyboard: Tab lands on the checked action, the
+// arrows choose the next one and wrap.
+TEST_F(HalvgateProgramTest, TabLandsOnTheCheckedActionAndArrowsChooseWithinTheGroup) {
+    std::string output;
+    ASSERT_EQ(Run(Tool() + " init", &output), 0) << output;
+    std::string transcript;
+    EXPECT_EQ(RunHalvgate("click IDC_ACTION_PROMPT\n"
+                          "focus IDC_PRESET_INVISIBLE_ONLY\n"
+                          "key tab\n"
+                          "expect focused IDC_ACTION_PROMPT\n"
+                          "key right\n"
+                          "expect checked IDC_ACTION_ASK_PASSWORD\n"
+                          "expect unchecked IDC_ACTION_PROMPT\n"
+                          "key right\n"
+                          "expect focused IDC_ACTION_DISABLE\n"
+                          "expect checked IDC_ACTION_DISABLE\n"
+                          "key shift-tab\n"
+                          "expect focused IDC_PRESET_INVISIBLE_ONLY\n"
+                          "click IDC_CLOSE\n",
+                          transcript),
+              0)
+        << transcript;
+}
+
 // HALVERN_TRACE names a file: Halvgate's calls to the driver are written there, each with its
 // result.
 TEST_F(HalvgateProgramTest, TheTraceFollowsTheCallsToTheDriver) {
