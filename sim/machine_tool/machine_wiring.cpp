@@ -49,19 +49,30 @@ void Note(Wiring& wiring, const fs::path& binDir, const fs::path& program,
 
 }  // namespace
 
+fs::path LauncherProgramOf(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (line.substr(0, 8) == "program=") {
+            return fs::path(ShellUnquote(std::string(line.substr(8))));
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return {};
+}
+
 fs::path LauncherProgram(const winsim::Machine& machine, const std::string& machinePath) {
     winsim::HostPath where;
     if (machine.Resolve(machinePath, "C:\\", where) != win::ERROR_SUCCESS || !where.exists) {
         return {};
     }
-    std::ifstream file(where.path);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.rfind("program=", 0) == 0) {
-            return fs::path(ShellUnquote(line.substr(8)));
-        }
-    }
-    return {};
+    std::ifstream file(where.path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return LauncherProgramOf(text.str());
 }
 
 Wiring CheckWiring(const winsim::Machine& machine, const fs::path& binDir) {

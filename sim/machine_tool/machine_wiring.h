@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sim/machine.h"
@@ -26,6 +27,8 @@ struct Wiring {
 // not one `init` wrote.
 std::filesystem::path LauncherProgram(const winsim::Machine& machine,
                                       const std::string& machinePath);
+// The same from a launcher's text (LauncherScript): the `program=` line, unquoted.
+std::filesystem::path LauncherProgramOf(std::string_view text);
 
 Wiring CheckWiring(const winsim::Machine& machine, const std::filesystem::path& binDir);
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/sim/host_file.h"
+#include "sim/machine_tool/machine_setup.h"
+#include "sim/machine_tool/machine_wiring.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -100,16 +102,15 @@ TEST_F(MachineTool, MisuseIsExitCodeTwoWithAMessage) {
         const char* args;
         const char* says;
     };
-    for (const Case& c : {Case{"", "Usage"}, Case{"frobnicate", "unknown verb"},
-                          Case{"init --colour", "unknown argument"},
-                          Case{"init --family", "needs a value"},
-                          Case{"init --family os2", "nt or 9x"}, Case{"info extra", "no arguments"},
-                          Case{"help nothing", "no verb"},
-                          Case{"help init extra", "give one verb, found \"extra\" after \"init\""},
-                          Case{"access read X extra", "unexpected \"extra\" after the path"},
-                          Case{"config dump a b", "unexpected \"b\" after the file"},
-                          Case{"rewire now", "no arguments"},
-                          Case{"--version now", "no arguments"}}) {
+    for (const Case& c :
+         {Case{"", "Usage"}, Case{"frobnicate", "unknown verb"},
+          Case{"init --colour", "unknown argument"}, Case{"init --family", "needs a value"},
+          Case{"init --family os2", "nt or 9x"}, Case{"info extra", "no arguments"},
+          Case{"help nothing", "no verb"},
+          Case{"help init extra", "give one verb, found \"extra\" after \"init\""},
+          Case{"access read X extra", "unexpected \"extra\" after the path"},
+          Case{"config dump a b", "unexpected \"b\" after the file"},
+          Case{"rewire now", "no arguments"}, Case{"--version now", "no arguments"}}) {
         Result result = Run(MachineEnv(), c.args);
         EXPECT_EQ(result.code, 2) << c.args;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << c.args << ": " << result.err;
@@ -126,9 +127,8 @@ TEST_F(MachineTool, VersionNamesTheSuiteAndTheBuildOfTheTool) {
 }
 
 TEST_F(MachineTool, TheDefaultMachineFollowsXdgDataHome) {
-    Result init = Run("HOME=" + (dir_ / "home").string() +
-                          " XDG_DATA_HOME=" + (dir_ / "data").string(),
-                      "init");
+    Result init = Run(
+        "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "data").string(), "init");
     EXPECT_EQ(init.code, 0) << init.err;
     EXPECT_TRUE(fs::exists(dir_ / "data/halvern/machine/machine.ini"));
     EXPECT_FALSE(fs::exists(dir_ / "home/.local/share/halvern"));
@@ -151,8 +151,7 @@ TEST_F(MachineTool, AMachineOfAMissingBuildIsReportedAndRewired) {
 
     Result info = Run(MachineEnv(), "info");
     EXPECT_EQ(info.code, 0);
-    EXPECT_NE(info.out.find("Build:     /gone/build/bin (missing)"), std::string::npos)
-        << info.out;
+    EXPECT_NE(info.out.find("Build:     /gone/build/bin (missing)"), std::string::npos) << info.out;
     EXPECT_NE(info.err.find("which does not exist any more"), std::string::npos) << info.err;
     EXPECT_NE(info.err.find((bin / "halvern-machine").string() + " rewire`"), std::string::npos)
         << info.err;
@@ -165,6 +164,18 @@ TEST_F(MachineTool, AMachineOfAMissingBuildIsReportedAndRewired) {
     EXPECT_NE(info.out.find("Build:     " + bin.string() + " (this tool's)"), std::string::npos)
         << info.out;
     EXPECT_EQ(winsim::ReadWholeFile(pc / "drives/c/KEEP.TXT").value_or(""), "kept");
+}
+
+TEST(LauncherProgram, ReadsBackTheProgramALauncherStarts) {
+    for (const char* program :
+         {"/work/build/bin/halvgate", "/it's here/bin/halvask", "/a b/\\'\"$x"}) {
+        EXPECT_EQ(halvern_machine::LauncherProgramOf(
+                      halvern_machine::LauncherScript("C:\\X.EXE", program))
+                      .string(),
+                  program);
+    }
+    EXPECT_EQ(halvern_machine::LauncherProgramOf("#!/bin/sh\nexec /bin/true\n"), "");
+    EXPECT_EQ(halvern_machine::LauncherProgramOf(""), "");
 }
 
 TEST_F(MachineTool, HelpGoesToStandardOutput) {
@@ -183,7 +194,8 @@ TEST_F(MachineTool, AMalformedHiveIsNamedByInfoAndLeftAlone) {
     Result info = Run(MachineEnv(), "info");
     EXPECT_EQ(info.code, 0);
     EXPECT_NE(info.out.find("HKCR.reg:3"), std::string::npos) << info.out;
-    EXPECT_EQ(winsim::ReadWholeFile(hive).value_or(""), "REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\nbroken\n");
+    EXPECT_EQ(winsim::ReadWholeFile(hive).value_or(""),
+              "REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\nbroken\n");
 }
 
 }  // namespace
