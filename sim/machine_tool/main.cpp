@@ -28,7 +28,8 @@ void PrintUsage(std::FILE* out) {
     std::fputs(
         "Usage: halvern-machine VERB [ARGUMENTS]\n"
         "Creates and drives a simulated Windows PC (a machine folder) for the Halvern suite.\n"
-        "The machine is $HALVERN_MACHINE, or ~/.local/share/halvern/machine.\n\n"
+        "The machine is $HALVERN_MACHINE, else $XDG_DATA_HOME/halvern/machine, else\n"
+        "~/.local/share/halvern/machine.\n\n"
         "Verbs:\n",
         out);
     for (const Verb* verb : kVerbs) {

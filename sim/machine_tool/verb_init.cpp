@@ -70,8 +70,8 @@ int RunInit(const Arguments& args) {
     if (!InstallSuite(*machine, BinDirectory(), notes, error)) {
         return Failure(error);
     }
-    std::printf("Created a Windows %s machine at %s\n",
-                family == winsim::Family::Nt ? "NT" : "9x", dir.c_str());
+    std::printf("Created a Windows %s machine at %s\n", family == winsim::Family::Nt ? "NT" : "9x",
+                dir.c_str());
     for (const std::string& note : notes) {
         std::printf("  note: %s\n", note.c_str());
     }
@@ -84,7 +84,8 @@ int RunInit(const Arguments& args) {
 extern const Verb kInitVerb = {
     "init", "create the machine (NT by default)",
     "Usage: halvern-machine init [--family nt|9x] [--force]\n"
-    "Creates the machine in $HALVERN_MACHINE (default ~/.local/share/halvern/machine):\n"
+    "Creates the machine in $HALVERN_MACHINE (default $XDG_DATA_HOME/halvern/machine or\n"
+    "~/.local/share/halvern/machine):\n"
     "drives C: (fixed) and A: (removable, no disk), C:\\WINDOWS and its system folder, the\n"
     "suite's launchers in C:\\Program Files\\Halvern\\ (halvgate, halvask, halvidle, hvcheck,\n"
     "uninst), Notepad and a web browser, the registry values a setup program leaves, the\n"
