@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The system proper (common/, the four programs, the dialog framework and the Win32 subset's
 # declarations) must build for real Windows later: no POSIX, Qt, <filesystem> or simulator
-# includes. Only the programs' main_sim.cpp files may reach the simulated PC and the backends.
+# includes. Only the programs' entry points (main_sim.cpp, main_win32.cpp) may reach the
+# simulated PC, the Win32 layer and the backends.
 set -u
 root=$1
 status=0
-forbidden_system='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dlfcn\.h|pthread\.h|spawn\.h|dirent\.h|signal\.h|sys/[^>]*|filesystem|Q[A-Za-z]*|qt[^>]*)>'
-forbidden_local='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(platform/sim/|ui/headless/|ui/qt/|ui/env/|sim/)'
+forbidden_system='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dlfcn\.h|pthread\.h|spawn\.h|dirent\.h|signal\.h|sys/[^>]*|filesystem|Q[A-Za-z]*|qt[^>]*|windows\.h|[a-z]*ctrl\.h|commdlg\.h|shlobj\.h)>'
+forbidden_local='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(platform/sim/|platform/win32/|ui/headless/|ui/qt/|ui/win32/|ui/env/|sim/)'
 
 check() {
     local pattern=$1
     shift
     local hits
     hits=$(grep -rnE "$pattern" "$@" --include='*.h' --include='*.cpp' 2>/dev/null \
-        | grep -v '/main_sim\.cpp:')
+        | grep -vE '/main_(sim|win32)\.cpp:')
     if [ -n "$hits" ]; then
         echo "$hits"
         status=1

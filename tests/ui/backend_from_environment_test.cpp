@@ -11,6 +11,9 @@
 
 #include "tests/ui/sample_dialog.h"
 #include "ui/headless/headless_backend.h"
+#ifdef HALVERN_HAVE_WIN32
+#include "ui/win32/win32_backend.h"
+#endif
 
 namespace ui::test {
 namespace {
@@ -96,7 +99,7 @@ TEST_F(BackendFromEnvironment, AFailedScriptAddsItsFlagToTheProgramsExitCode) {
 TEST_F(BackendFromEnvironment, ErrorsSayWhatIsWrong) {
     vars_["HALVERN_UI"] = "gtk";
     EXPECT_EQ(Create(), nullptr);
-    EXPECT_EQ(error_, "unknown HALVERN_UI value 'gtk': use headless or qt");
+    EXPECT_EQ(error_, "unknown HALVERN_UI value 'gtk': use headless, qt or win32");
 
     vars_["HALVERN_UI"] = "headless";
     vars_["HALVERN_SCRIPT"] = (dir_ / "missing.script").string();
@@ -119,10 +122,23 @@ TEST_F(BackendFromEnvironment, QtWithoutADisplayTellsHowToRunIt) {
 #endif
 }
 
+#ifdef HALVERN_HAVE_WIN32
+TEST_F(BackendFromEnvironment, NothingSetMeansWin32InTheWindowsBuild) {
+    const auto backend = Create();
+    EXPECT_NE(dynamic_cast<win32::Win32Backend*>(backend.get()), nullptr) << error_;
+}
+#else
 TEST_F(BackendFromEnvironment, NothingSetMeansQt) {
     EXPECT_EQ(Create(), nullptr);
     EXPECT_THAT(error_, HasSubstr("HALVERN_UI=qt"));
 }
+
+TEST_F(BackendFromEnvironment, Win32IsOnlyInTheWindowsBuild) {
+    vars_["HALVERN_UI"] = "win32";
+    EXPECT_EQ(Create(), nullptr);
+    EXPECT_THAT(error_, HasSubstr("only the Windows build has the Win32 backend"));
+}
+#endif
 
 }  // namespace
 }  // namespace ui::test

@@ -85,10 +85,13 @@ TEST(TranscriptText, UnplayedStepsAreAFailureAndTheFileHoldsTheText) {
         expected = backend.GetTranscript().ToText();
     }
     EXPECT_THAT(expected, HasSubstr("FAIL 2: 2 step(s) left unplayed when the program ended\n"));
-    std::ifstream in(path);
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), expected);
+    {
+        // Closed before the removal, which Windows refuses for an open file.
+        std::ifstream in(path);
+        std::stringstream written;
+        written << in.rdbuf();
+        EXPECT_EQ(written.str(), expected);
+    }
     std::filesystem::remove(path);
 
     headless::Transcript transcript;

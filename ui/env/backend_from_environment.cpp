@@ -9,6 +9,9 @@
 #ifdef HALVERN_HAVE_QT
 #include "ui/qt/qt_backend.h"
 #endif
+#ifdef HALVERN_HAVE_WIN32
+#include "ui/win32/win32_backend.h"
+#endif
 
 namespace ui::env {
 namespace {
@@ -71,13 +74,32 @@ std::unique_ptr<Backend> CreateQt(const EnvironmentLookup& lookup, int& argc, ch
 #endif
 }
 
+std::unique_ptr<Backend> CreateWin32(std::string& error) {
+#ifdef HALVERN_HAVE_WIN32
+    (void)error;
+    return std::make_unique<win32::Win32Backend>();
+#else
+    error =
+        "HALVERN_UI=win32: only the Windows build has the Win32 backend, use HALVERN_UI=qt or "
+        "HALVERN_UI=headless with HALVERN_SCRIPT=<file>";
+    return nullptr;
+#endif
+}
+
+// The windows a person sees: Win32 in the Windows build, Qt elsewhere.
+#ifdef HALVERN_HAVE_WIN32
+constexpr const char* kWindowedBackend = "win32";
+#else
+constexpr const char* kWindowedBackend = "qt";
+#endif
+
 }  // namespace
 
 std::unique_ptr<Backend> CreateBackend(const EnvironmentLookup& lookup, int& argc, char** argv,
                                        std::string& error) {
     std::string ui = Get(lookup, "HALVERN_UI");
     if (ui.empty()) {
-        ui = IsSet(lookup, "HALVERN_SCRIPT") ? "headless" : "qt";
+        ui = IsSet(lookup, "HALVERN_SCRIPT") ? "headless" : kWindowedBackend;
     }
     if (ui == "headless") {
         return CreateHeadless(lookup, error);
@@ -85,7 +107,10 @@ std::unique_ptr<Backend> CreateBackend(const EnvironmentLookup& lookup, int& arg
     if (ui == "qt") {
         return CreateQt(lookup, argc, argv, error);
     }
-    error = "unknown HALVERN_UI value '" + ui + "': use headless or qt";
+    if (ui == "win32") {
+        return CreateWin32(error);
+    }
+    error = "unknown HALVERN_UI value '" + ui + "': use headless, qt or win32";
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Chooses the backend of a program from its environment, as QT_QPA_PLATFORM chooses Qt's
-// platform: HALVERN_UI ("headless" or "qt"), HALVERN_SCRIPT (the script the headless backend
-// plays) and HALVERN_TRANSCRIPT (where its transcript goes; standard output by default).
+// platform: HALVERN_UI ("headless", "qt", or "win32" in the Windows build, where it is the
+// default), HALVERN_SCRIPT (the script the headless backend plays) and HALVERN_TRANSCRIPT (where
+// its transcript goes; standard output by default).
 #pragma once
 
 #include <functional>
