@@ -4,7 +4,7 @@
 HALVERN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 HALVERN_PACKAGES=(cmake ninja-build g++ clang libclang-rt-dev googletest libgtest-dev libgmock-dev
     libbenchmark-dev qt6-base-dev libxkbcommon-dev libvulkan-dev libgl-dev xvfb xauth clang-format nlohmann-json3-dev
-    fonts-liberation)
+    fonts-liberation g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 wine64 imagemagick x11-utils)
 
 halvern_install_packages() {
     local missing=()
@@ -20,12 +20,16 @@ halvern_install_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=sudo
     fi
+    # 32-bit Wine comes from the i386 architecture.
+    if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
 # halvern_build PRESET: configures and builds one configuration of CMakePresets.json (plain,
-# sanitize or fuzz), warnings as errors. Ninja shows its progress as it goes.
+# sanitize, fuzz or windows), warnings as errors. Ninja shows its progress as it goes.
 halvern_build() {
     local preset=$1
     (cd "$HALVERN_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$(nproc)")
@@ -37,5 +41,6 @@ halvern_build_dir() {
         plain) echo "$HALVERN_ROOT/build" ;;
         sanitize) echo "$HALVERN_ROOT/build-sanitize" ;;
         fuzz) echo "$HALVERN_ROOT/build-fuzz" ;;
+        windows) echo "$HALVERN_ROOT/build-windows" ;;
     esac
 }
