@@ -1,6 +1,6 @@
 // Opens Halvgate's main window as Win32 draws it, finds its controls by id with the Win32 API,
-// types a path and adds it as a user would, saves a screenshot of the window, and closes the
-// program, answering its question about the unapplied change.
+// presses Tab, types a path and adds it as a user would, saves a screenshot of the window, and
+// closes the program, answering its question about the unapplied change.
 //
 //     main_window_probe.exe <halvgate.exe> <screenshot.bmp>
 //
@@ -67,6 +67,13 @@ HWND FindDialog(DWORD process, const char* caption, HWND except, int seconds) {
         Sleep(100);
     }
     return search.found;
+}
+
+// The window with the keyboard focus in a thread of another process.
+HWND FocusOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
 // The window as it is on the screen, as a 24-bit bottom-up BMP file.
@@ -155,6 +162,15 @@ int main(int argc, char** argv) {
     Check(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 0, "the item list starts empty");
     Check(add != nullptr && !IsWindowEnabled(add), "Add Item waits for a path");
     Check(apply != nullptr && !IsWindowEnabled(apply), "Apply waits for a change");
+
+    // Tab goes to the dialog, which moves the focus to the next tab stop.
+    HWND browse = GetDlgItem(window, halvgate::IDC_BROWSE_FILE);
+    Check(FocusOf(process.dwThreadId) == path, "the path field has the focus");
+    PostMessageA(path, WM_KEYDOWN, VK_TAB, 0);
+    for (int waited = 0; waited < 50 && FocusOf(process.dwThreadId) != browse; ++waited) {
+        Sleep(100);
+    }
+    Check(FocusOf(process.dwThreadId) == browse, "Tab moves the focus to File...");
 
     // Typing reaches the dialog, which enables Add; the click adds the row.
     SendMessageA(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("C:\\DATA\\*"));

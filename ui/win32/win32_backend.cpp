@@ -49,15 +49,9 @@ std::unique_ptr<BackendWindow> Win32Backend::CreateWindow(Dialog& dialog) {
 void Win32Backend::Dispatch(MSG& message) {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     Win32Window* window = Win32Window::FromHandle(root);
-    if (window != nullptr) {
-        if (window->PreTranslate(message)) {
-            return;
-        }
-        // Tab and the arrow keys move the focus between the controls as in any dialog; what
-        // a key means beyond that is the dialog's.
-        if (IsWindow(root) && IsDialogMessageA(root, &message)) {
-            return;
-        }
+    // The dialog manager's keys are the dialog's (IsDialogMessage is never asked).
+    if (window != nullptr && window->PreTranslate(message)) {
+        return;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);

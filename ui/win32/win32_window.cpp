@@ -43,6 +43,10 @@ bool HasText(ControlKind kind) {
     }
 }
 
+bool KeyHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
 POINT MessagePoint(LPARAM lParam) {
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -377,6 +381,78 @@ void Win32Window::Flush() {
     }
 }
 
+bool Win32Window::RouteMnemonic(WPARAM key) {
+    // Alt+letter or Alt+digit, and nothing else held.
+    const bool letter = key >= 'A' && key <= 'Z';
+    const bool digit = key >= '0' && key <= '9';
+    if ((!letter && !digit) || KeyHeld(VK_CONTROL)) {
+        return false;
+    }
+    dialog_.UserMnemonic(static_cast<char>(letter ? 'a' + (key - 'A') : key));
+    return true;
+}
+
+bool Win32Window::RouteKey(WPARAM key) {
+    if (KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU)) {
+        return false;
+    }
+    const int focusId = dialog_.GetFocusId();
+    const Control* focused = dialog_.HasItem(focusId) ? &dialog_.Item(focusId) : nullptr;
+    const ControlKind kind = focused != nullptr ? focused->Kind() : ControlKind::Static;
+    // Edits, lists and drop-down lists take their arrows (and Page Up, Home, ...) themselves;
+    // a list passes the choice to the dialog as the framework's rules do.
+    const bool keepsArrows =
+        focused != nullptr && (kind == ControlKind::Edit || kind == ControlKind::ListView ||
+                               kind == ControlKind::ComboBox);
+    const bool onButton =
+        focused != nullptr && (kind == ControlKind::PushButton || kind == ControlKind::CheckBox ||
+                               kind == ControlKind::RadioButton);
+    Key dialogKey = Key::Tab;
+    switch (key) {
+        case VK_RETURN:
+        case VK_ESCAPE: {
+            // An open drop-down list closes first, as it would in any dialog.
+            HWND combo =
+                focused != nullptr && kind == ControlKind::ComboBox ? HandleOf(*focused) : nullptr;
+            if (combo != nullptr && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) {
+                return false;
+            }
+            if (key == VK_RETURN) {
+                dialog_.UserEnter();
+            } else {
+                dialog_.UserEscape();
+            }
+            return true;
+        }
+        case VK_TAB:
+            dialogKey = KeyHeld(VK_SHIFT) ? Key::ShiftTab : Key::Tab;
+            break;
+        case VK_SPACE:
+            // Pressing a button is the dialog manager's; elsewhere the control's own.
+            if (!onButton) {
+                return false;
+            }
+            dialogKey = Key::Space;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            if (keepsArrows) {
+                return false;
+            }
+            dialogKey = key == VK_LEFT    ? Key::Left
+                        : key == VK_RIGHT ? Key::Right
+                        : key == VK_UP    ? Key::Up
+                                          : Key::Down;
+            break;
+        default:
+            return false;
+    }
+    dialog_.UserKey(dialogKey);
+    return true;
+}
+
 bool Win32Window::PreTranslate(const MSG& message) {
     if (handle_ == nullptr) {
         return false;
@@ -384,26 +460,10 @@ bool Win32Window::PreTranslate(const MSG& message) {
     // Input lands on what the model holds now.
     Flush();
     switch (message.message) {
-        case WM_KEYDOWN: {
-            if (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE) {
-                return false;
-            }
-            // An open drop-down list closes first, as it would in any dialog.
-            for (HWND focus = GetFocus(); focus != nullptr && focus != handle_;
-                 focus = GetParent(focus)) {
-                const Control* control = ControlOf(focus);
-                if (control != nullptr && control->Kind() == ControlKind::ComboBox &&
-                    SendMessageA(focus, CB_GETDROPPEDSTATE, 0, 0) != FALSE) {
-                    return false;
-                }
-            }
-            if (message.wParam == VK_RETURN) {
-                dialog_.UserEnter();
-            } else {
-                dialog_.UserEscape();
-            }
-            return true;
-        }
+        case WM_SYSKEYDOWN:
+            return RouteMnemonic(message.wParam);
+        case WM_KEYDOWN:
+            return RouteKey(message.wParam);
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: {
             const bool captured = dialog_.HasCapture();

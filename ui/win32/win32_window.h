@@ -1,7 +1,8 @@
 // The Win32 side of one dialog: a real dialog window created from the dialog's template as an
 // in-memory dialog template, its controls kept showing the model, and the input on them routed
-// into the dialog's User* calls. Windows' own dialog behaviour (Enter, Escape, the close box,
-// automatic buttons) never applies: every such input goes to the dialog, which decides.
+// into the dialog's User* calls. Windows' own dialog behaviour (Enter, Escape, Tab, the arrows,
+// mnemonics, the close box, automatic buttons) never applies: every such input goes to the
+// dialog, which decides.
 #pragma once
 
 #include <map>
@@ -33,8 +34,8 @@ class Win32Window : public BackendWindow {
     void CaptionChanged() override;
     void WindowEnabledChanged() override;
 
-    // Input the message loop sees before Windows handles it (Enter, Escape, the mouse over the
-    // dialog and while it holds the capture); true when the dialog took it.
+    // Input the message loop sees before Windows handles it (the dialog manager's keys, the
+    // mouse over the dialog and while it holds the capture); true when the dialog took it.
     bool PreTranslate(const MSG& message);
     // Shows every change the lists keep for later.
     void Flush();
@@ -45,6 +46,8 @@ class Win32Window : public BackendWindow {
   private:
     static INT_PTR CALLBACK DialogProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool RouteMnemonic(WPARAM key);
+    bool RouteKey(WPARAM key);
     void Command(HWND control, UINT code);
     bool Notify(const NMHDR& header, LRESULT& result);
     void AttachControls();
