@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/byte_order.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "platform/win32_api.h"
 
 namespace halvern {

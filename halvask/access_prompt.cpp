@@ -1,6 +1,6 @@
 #include "halvask/access_prompt.h"
 
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 #include "halvask/operation_names.h"
 
 namespace halvern {

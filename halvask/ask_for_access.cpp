@@ -6,8 +6,7 @@
 
 #include "common/byte_order.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 #include "halvask/access_prompt.h"
 #include "halvask/command_line.h"
 #include "halvask/operation_names.h"

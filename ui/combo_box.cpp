@@ -1,19 +1,10 @@
 #include "ui/combo_box.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/ascii_case.h"
 
 namespace ui {
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 int ComboBox::AddString(const std::string& text) {
     items_.push_back(text);
@@ -78,7 +69,7 @@ int ComboBox::FindStringExact(int start, const std::string& text) const {
     const int first = start < 0 || start >= count ? 0 : start + 1;
     for (int i = 0; i < count; ++i) {
         const int index = (first + i) % count;
-        if (EqualNoCase(items_[static_cast<std::size_t>(index)], text)) {
+        if (ascii::EqualsNoCase(items_[static_cast<std::size_t>(index)], text)) {
             return index;
         }
     }

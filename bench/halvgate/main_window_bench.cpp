@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/halvgate_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"

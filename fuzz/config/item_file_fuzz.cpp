@@ -10,18 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "common/config_header.h"
+#include "common/item_columns.h"
+#include "common/nt_protocol.h"
+#include "common/vector_item_rows.h"
 #include "halvgate/config/config_file.h"
-#include "halvgate/config/item_columns.h"
-#include "halvgate/config/item_record.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/sim_system.h"
-#include "ui/dialog.h"
-#include "ui/list_view.h"
 
 namespace {
-
-constexpr int kListId = 1021;
 
 struct Machine {
     std::filesystem::path dir;
@@ -56,26 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    ui::DialogTemplate tmpl;
-    tmpl.controls.push_back({kListId, ui::ControlKind::ListView, "", 0, 0, 100, 100, 0, "list"});
-    ui::Dialog window(tmpl);
-    ui::ListView& list = window.List(kListId);
-    for (int i = 0; i < halvgate::kNtColumnCount; ++i) {
-        list.InsertColumn(i, halvgate::kNtItemColumns[i].heading, ui::LVCFMT_CENTER, 50);
-    }
+    halvern::VectorItemRows list;
+    halvern::InsertItemColumns(list, halvern::kNtItemColumns);
     halvgate::CConfigFile file;
     halvern::ConfigHeader header;
     file.ReadHeader("C:\\WINDOWS\\DO2000IF.CFG", header);
     file.ReadItems("C:\\WINDOWS\\DO2000IF.CFG", list);
     const std::size_t records =
         size > halvern::ConfigHeader::kSize
-            ? (size - halvern::ConfigHeader::kSize) / halvgate::ItemRecord::kSize
+            ? (size - halvern::ConfigHeader::kSize) / halvern::ItemRecord::kSize
             : 0;
-    if (static_cast<std::size_t>(list.GetItemCount()) != records) {
+    if (static_cast<std::size_t>(list.RowCount()) != records) {
         std::abort();
     }
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        if (list.GetItemText(row, 0).size() > halvgate::ItemRecord::kPathMaxChars) {
+    for (int row = 0; row < list.RowCount(); ++row) {
+        if (list.CellText(row, 0).size() > halvern::ItemRecord::kPathMaxChars) {
             std::abort();
         }
     }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 #include "halvask/access_prompt.h"
 #include "halvask/command_line.h"
 #include "halvask/operation_names.h"

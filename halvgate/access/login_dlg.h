@@ -10,7 +10,7 @@
 // password shows "Invalid password !" and keeps the dialog open; Enter ends it unchecked.
 #pragma once
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "platform/win32_types.h"
 #include "ui/dialog.h"
 

@@ -4,21 +4,20 @@
 
 #include "common/config_paths.h"
 #include "common/file_util.h"
-#include "halvgate/config/item_converter.h"
-#include "halvgate/config/item_record.h"
+#include "common/item_columns.h"
+#include "common/item_row_converter.h"
+#include "halvgate/res/icon_resources.h"
 #include "platform/win32_api.h"
-#include "ui/list_view.h"
 
 namespace halvgate {
 namespace {
 
 using halvern::ConfigHeader;
+using halvern::ItemRecord;
 
 constexpr win::UINT kHeaderSize = ConfigHeader::kSize;
 constexpr win::UINT kRecordSize = ItemRecord::kSize;
 constexpr win::UINT kReadFailed = static_cast<win::UINT>(win::HFILE_ERROR);
-constexpr int kFolderPicture = 0;
-constexpr int kDocumentPicture = 5;
 
 const char* Chars(const std::uint8_t* bytes) {
     return reinterpret_cast<const char*>(bytes);
@@ -111,7 +110,7 @@ bool CConfigFile::WriteHeader(const char* path, ConfigHeader& header) {
     return ok;
 }
 
-bool CConfigFile::ReadItems(const char* path, ui::ListView& list) {
+bool CConfigFile::ReadItems(const char* path, halvern::ItemRows& list) {
     const win::HFILE file = win::_lopen(path, win::OF_READWRITE);
     if (file == win::HFILE_ERROR) {
         return false;
@@ -126,7 +125,7 @@ bool CConfigFile::ReadItems(const char* path, ui::ListView& list) {
     const win::LONG count =
         (size - static_cast<win::LONG>(kHeaderSize)) / static_cast<win::LONG>(kRecordSize);
     bool ok = true;
-    CItemConverter converter;
+    halvern::CItemRowConverter converter;
     for (int i = 0; i < count; ++i) {
         ItemRecord record;
         if (win::_lread(file, record.bytes.data(), kRecordSize) != kRecordSize) {
@@ -137,7 +136,8 @@ bool CConfigFile::ReadItems(const char* path, ui::ListView& list) {
         const win::DWORD attributes = win::GetFileAttributesA(itemPath.c_str());
         const bool folder = attributes != win::INVALID_FILE_ATTRIBUTES &&
                             (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const int row = list.InsertItem(i, itemPath, folder ? kFolderPicture : kDocumentPicture);
+        const int row =
+            list.InsertRow(i, itemPath, folder ? kPictureFolderClosed : kPictureSheetText);
         if (row < 0) {
             ok = false;
             break;
@@ -148,19 +148,19 @@ bool CConfigFile::ReadItems(const char* path, ui::ListView& list) {
     return ok;
 }
 
-bool CConfigFile::WriteItems(const char* path, ui::ListView& list) {
+bool CConfigFile::WriteItems(const char* path, const halvern::ItemRows& list) {
     const win::HFILE file = win::_lopen(path, win::OF_READWRITE);
     if (file == win::HFILE_ERROR) {
         return false;
     }
     bool ok = win::_llseek(file, static_cast<win::LONG>(kHeaderSize), win::FILE_BEGIN) !=
               win::HFILE_ERROR;
-    CItemConverter converter;
-    for (int row = 0; ok && row < list.GetItemCount(); ++row) {
+    halvern::CItemRowConverter converter;
+    for (int row = 0; ok && row < list.RowCount(); ++row) {
         ItemRecord record;
         std::uint32_t mask = 0;
-        const int status = converter.MaskFromListRow(list, row, mask);
-        record.SetPath(list.GetItemText(row, 0));
+        const int status = converter.MaskFromRow(list, row, mask);
+        record.SetPath(list.CellText(row, halvern::kPathColumn));
         record.SetStatus(static_cast<std::uint16_t>(status));
         record.SetMask(mask);
         ok = WriteAll(file, record.bytes.data(), kRecordSize);
@@ -170,7 +170,8 @@ bool CConfigFile::WriteItems(const char* path, ui::ListView& list) {
     return ok;
 }
 
-bool CConfigFile::ReplaceItemFile(const char* path, ConfigHeader& header, ui::ListView& list) {
+bool CConfigFile::ReplaceItemFile(const char* path, ConfigHeader& header,
+                                  const halvern::ItemRows& list) {
     const std::string replacement = halvern::CFileUtil::ReplacementPath(path);
     const win::HFILE created = win::_lcreat(replacement.c_str(), 0);
     if (created == win::HFILE_ERROR) {

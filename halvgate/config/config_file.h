@@ -4,11 +4,8 @@
 
 #include <string>
 
-#include "common/config_header.h"
-
-namespace ui {
-class ListView;
-}  // namespace ui
+#include "common/item_rows.h"
+#include "common/nt_protocol.h"
 
 namespace halvgate {
 
@@ -27,13 +24,14 @@ class CConfigFile {
     bool WriteHeader(const char* path, halvern::ConfigHeader& header);
     // Inserts one row per whole record (the caller empties the list). False for a missing
     // file, one of 102 bytes or less, or a short read (rows read so far stay).
-    bool ReadItems(const char* path, ui::ListView& list);
+    bool ReadItems(const char* path, halvern::ItemRows& list);
     // Writes one record per row from offset 102 of an existing file.
-    bool WriteItems(const char* path, ui::ListView& list);
+    bool WriteItems(const char* path, const halvern::ItemRows& list);
 
     // Replaces the whole item file with the header and the list's rows: the new file is written
     // beside the old one and renamed over it, so that on any failure the old file stays intact.
-    bool ReplaceItemFile(const char* path, halvern::ConfigHeader& header, ui::ListView& list);
+    bool ReplaceItemFile(const char* path, halvern::ConfigHeader& header,
+                         const halvern::ItemRows& list);
     // Replaces the header only, carrying every byte behind it over from the old file, in the
     // same write-beside-and-rename way.
     bool ReplaceHeader(const char* path, halvern::ConfigHeader& header);

@@ -20,10 +20,4 @@ class CItemListHelper {
     int FindRowByName(const ui::ListView& list, const std::string& text);
 };
 
-// Byte-wise comparison that ignores the case of the letters A to Z, as _stricmp does in the C
-// locale.
-bool EqualsNoCase(const std::string& a, const std::string& b);
-// True when `text` begins with `prefix`, ignoring the case of the letters A to Z.
-bool StartsWithNoCase(const std::string& text, const std::string& prefix);
-
 }  // namespace halvgate

@@ -1,6 +1,7 @@
 #include "halvgate/mainwindow/item_list_sorter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,8 +9,11 @@
 namespace halvgate {
 namespace {
 
+// What moves with a row's texts: its cells and its item data, which on NT keeps the part of
+// the item's action the action cell cannot show. Pictures and states stay with positions.
 struct RowTexts {
     std::vector<std::string> cells;
+    std::uintptr_t data = 0;
 };
 
 // Row i goes after row j: its text of the column is greater, or equal with a greater path.
@@ -51,6 +55,7 @@ void CItemListSorter::SortByColumn(ui::ListView& list, int column) {
         for (int c = 0; c < columns; ++c) {
             cells.push_back(list.GetItemText(row, c));
         }
+        rows[static_cast<std::size_t>(row)].data = list.GetItemData(row);
     }
     const auto key = static_cast<std::size_t>(column);
     std::vector<std::size_t> order(rows.size());
@@ -81,6 +86,7 @@ void CItemListSorter::SortByColumn(ui::ListView& list, int column) {
         for (int c = 0; c < columns; ++c) {
             list.SetItemText(row, c, source.cells[static_cast<std::size_t>(c)]);
         }
+        list.SetItemData(row, source.data);
     }
 }
 

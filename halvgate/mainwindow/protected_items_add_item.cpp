@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "common/item_columns.h"
+#include "common/item_rights.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "halvgate/config/item_converter.h"
-#include "halvgate/config/item_rights.h"
-#include "halvgate/mainwindow/item_image_list.h"
 #include "halvgate/mainwindow/item_list_helper.h"
+#include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/res/icon_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
+#include "platform/ascii_case.h"
 #include "platform/win32_api.h"
 
 namespace halvgate {
@@ -19,10 +22,8 @@ namespace {
 
 constexpr win::UINT kWindowsDirChars = 250;
 // Rights whose restriction would lock the user out of the program's own folder.
-constexpr std::uint32_t kOpenBit = 0x40;
-constexpr std::uint32_t kReadBit = 0x1;
-constexpr std::uint32_t kExecuteBit = 0x8000;
-constexpr std::uint32_t kLockoutRights = kInvisibleBit | kOpenBit | kReadBit | kExecuteBit;
+constexpr std::uint32_t kLockoutRights =
+    halvern::kInvisibleBit | halvern::kOpenBit | halvern::kReadBit | halvern::kExecuteBit;
 
 bool IsExistingDirectory(const std::string& path) {
     const win::DWORD attributes = win::GetFileAttributesA(path.c_str());
@@ -74,7 +75,7 @@ bool CProtectedItemsDlg::RefusedByRules(const std::string& path, std::uint32_t m
         }
     }
     const std::string windows = WindowsDirectory();
-    if (!windows.empty() && EqualsNoCase(path, windows)) {
+    if (!windows.empty() && ascii::EqualsNoCase(path, windows)) {
         MessageBox(
             "Windows folder may not be protected.\r\nYou may instead protect *.EXE, *.DLL, etc. "
             "files inside Windows folder",
@@ -82,8 +83,8 @@ bool CProtectedItemsDlg::RefusedByRules(const std::string& path, std::uint32_t m
         return true;
     }
     if (!windows.empty() && path.size() > 3 &&
-        EqualsNoCase(path.substr(0, 1), windows.substr(0, 1)) &&
-        EqualsNoCase(path.substr(3), "Documents and Settings")) {
+        ascii::EqualsNoCase(path.substr(0, 1), windows.substr(0, 1)) &&
+        ascii::EqualsNoCase(path.substr(3), "Documents and Settings")) {
         MessageBox(
             "Documents and Settings folder may not be protected.\r\nYou may instead protect "
             "MYFILE.TXT file inside this folder.",
@@ -93,7 +94,7 @@ bool CProtectedItemsDlg::RefusedByRules(const std::string& path, std::uint32_t m
     if ((~mask & kLockoutRights) != 0) {
         // An empty ApplicationPath would be a prefix of every path: it protects nothing.
         const std::string own = ApplicationPath();
-        if (!own.empty() && StartsWithNoCase(path, own)) {
+        if (!own.empty() && ascii::StartsWithNoCase(path, own)) {
             MessageBox(
                 "Halvern 2001 directory and files should be accessible...\r\nJust make them read "
                 "only will be OK\r\nPlease change your protection...",
@@ -133,23 +134,24 @@ void CProtectedItemsDlg::OnAddItem() {
     }
 
     const bool directory = IsExistingDirectory(path);
-    const int row =
-        list.InsertItem(list.GetItemCount(), path,
-                        directory ? ItemImageList::kFolderClosed : ItemImageList::kSheetText);
+    const int row = list.InsertItem(list.GetItemCount(), path,
+                                    directory ? kPictureFolderClosed : kPictureSheetText);
     CItemConverter converter;
+    ListViewItemRows rows(list);
     const std::uint32_t mask = MaskFromEditor();
     if (windows9x) {
-        converter.MaskToRow9x(list, mask, kStatusActive, row);
+        converter.MaskToRow9x(rows, mask, halvern::kStatusActive, row);
     } else {
-        converter.MaskToRow(list, mask, kStatusActive, row);
+        converter.MaskToRow(rows, mask, halvern::kStatusActive, row);
     }
 
     // A Windows 9x folder protects nothing inside it without its companion wildcard item.
     if (windows9x && directory && lastItemIndex_ > 0) {
         if (static_cast<win::DWORD>(row + 1) < lastItemIndex_) {
             const std::string wildcard = path + (path.back() == '\\' ? "*" : "\\*");
-            const int companion = list.InsertItem(row + 1, wildcard, ItemImageList::kSheetText);
-            converter.MaskToRow9x(list, mask | kRecursiveBit, kStatusActive, companion);
+            const int companion = list.InsertItem(row + 1, wildcard, kPictureSheetText);
+            converter.MaskToRow9x(rows, mask | halvern::kRecursiveBit, halvern::kStatusActive,
+                                  companion);
         } else {
             MessageBox(
                 "If you protect folder in Windows 9x, you'll also need to protect all files "
@@ -183,13 +185,14 @@ void CProtectedItemsDlg::ModifySelectedItem() {
         }
         target = found;
     }
-    list.SetItemText(target, kPathColumn, path);
+    list.SetItemText(target, halvern::kPathColumn, path);
     CItemConverter converter;
+    ListViewItemRows rows(list);
     const std::uint32_t mask = MaskFromEditor();
     if (IsWindows9x()) {
-        converter.MaskToRow9x(list, mask, kStatusActive, target);
+        converter.MaskToRow9x(rows, mask, halvern::kStatusActive, target);
     } else {
-        converter.MaskToRow(list, mask, kStatusActive, target);
+        converter.MaskToRow(rows, mask, halvern::kStatusActive, target);
     }
     SetChangesPending();
     RefreshApplyButtons();

@@ -1,16 +1,16 @@
 #include "halvgate/mainwindow/protected_items_dlg.h"
 
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/item_columns.h"
+#include "common/nt_protocol.h"
 #include "common/os_family.h"
 #include "common/registry_keys.h"
-#include "halvgate/config/item_columns.h"
 #include "halvgate/config/item_converter.h"
-#include "halvgate/config/item_rights.h"
 #include "halvgate/mainwindow/about_dlg.h"
 #include "halvgate/mainwindow/item_image_list.h"
 #include "halvgate/mainwindow/item_list_helper.h"
 #include "halvgate/mainwindow/item_list_sorter.h"
+#include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/res/icon_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
 #include "halvgate/res/protected_items_dialog_resource.h"
@@ -107,10 +107,8 @@ void CProtectedItemsDlg::SetChangesPending() {
 
 void CProtectedItemsDlg::InsertItemColumns() {
     ui::ListView& list = ItemList();
-    for (int column = 0; column < kNtColumnCount; ++column) {
-        list.InsertColumn(column, kNtItemColumns[column].heading, ui::LVCFMT_CENTER,
-                          kNtItemColumns[column].width);
-    }
+    ListViewItemRows rows(list);
+    halvern::InsertItemColumns(rows, halvern::kNtItemColumns);
     drag_.dragging = false;
     if (itemImages_) {
         ItemImageList().Attach(list, *itemImages_);
@@ -140,14 +138,16 @@ void CProtectedItemsDlg::OnListClick() {
     if (row < 0) {
         return;
     }
-    SetDlgItemText(IDC_PATH, ItemList().GetItemText(row, kPathColumn).substr(0, kPathChars));
+    SetDlgItemText(IDC_PATH,
+                   ItemList().GetItemText(row, halvern::kPathColumn).substr(0, kPathChars));
     std::uint32_t mask = 0;
     CItemConverter converter;
+    const ListViewItemRows rows(ItemList());
     if (IsWindows9x()) {
-        converter.MaskFromRow9x(*this, row, mask);
+        converter.MaskFromRow9x(rows, row, mask);
         converter.MaskToCheckBoxes9x(*this, mask);
     } else {
-        converter.MaskFromRow(*this, row, mask);
+        converter.MaskFromRow(rows, row, mask);
         converter.MaskToCheckBoxes(*this, mask);
     }
     EnableRights();
@@ -190,8 +190,8 @@ void CProtectedItemsDlg::SetStatus(const char* text, bool selectedOnly) {
         if (selectedOnly && list.GetItemState(row, ui::LVIS_SELECTED) == 0) {
             continue;
         }
-        if (list.GetItemText(row, kStatusColumn) != text) {
-            list.SetItemText(row, kStatusColumn, text);
+        if (list.GetItemText(row, halvern::kStatusColumn) != text) {
+            list.SetItemText(row, halvern::kStatusColumn, text);
             SetChangesPending();
         }
     }
@@ -200,19 +200,19 @@ void CProtectedItemsDlg::SetStatus(const char* text, bool selectedOnly) {
 }
 
 void CProtectedItemsDlg::OnActivate() {
-    SetStatus(kTextActive, true);
+    SetStatus(halvern::kTextActive, true);
 }
 
 void CProtectedItemsDlg::OnActivateAll() {
-    SetStatus(kTextActive, false);
+    SetStatus(halvern::kTextActive, false);
 }
 
 void CProtectedItemsDlg::OnDeactivate() {
-    SetStatus(kTextInactive, true);
+    SetStatus(halvern::kTextInactive, true);
 }
 
 void CProtectedItemsDlg::OnDeactivateAll() {
-    SetStatus(kTextInactive, false);
+    SetStatus(halvern::kTextInactive, false);
 }
 
 // Row drag-and-drop

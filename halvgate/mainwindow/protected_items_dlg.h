@@ -4,14 +4,19 @@
 //
 // Its dialog initialisation is the program's start-up: the instance check, switching
 // protection off while the window is open, loading the configuration and the login.
+//
+// Waiting for their subsystems: the program guard fills the two hidden module lists from the
+// module file (its path is kept from start-up) at each load, which today only empties them;
+// the Windows 9x driver
+// client sets the last item index from the driver's capacity (until then it is 0, which sets
+// no limit on adding items).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "halvgate/mainwindow/list_drag_state.h"
 #include "platform/win32_types.h"
 #include "ui/dialog.h"
@@ -29,10 +34,10 @@ class CProtectedItemsDlg : public ui::Dialog {
 
     // NT: the 13 item columns, and the item pictures attached to the list.
     void InsertItemColumns();
-    // NT: reads what the flags name from the configuration files, then asks the driver to
-    // reload them; returns the driver's answer to that request.
-    int LoadConfiguration(const std::string& itemFile, const std::string& moduleFile,
-                          bool loadHeader, bool loadItems, bool loadModuleLists);
+    // NT: reads what the flags name from the item file, then asks the driver to reload the
+    // configuration; returns the driver's answer to that request.
+    int LoadConfiguration(const std::string& itemFile, bool loadHeader, bool loadItems,
+                          bool loadModuleLists);
     void RefreshApplyButtons();
     void RefreshListButtons();
     void OnApply();
@@ -44,12 +49,6 @@ class CProtectedItemsDlg : public ui::Dialog {
     bool ChangesPending() const { return changesPending_ != 0; }
     void SetChangesPending();
     halvern::ConfigHeader& Header() { return header_; }
-    const std::string& ItemFilePath() const { return itemFilePath_; }
-    const std::string& ModuleFilePath() const { return moduleFilePath_; }
-    // Destruction then leaves NT protection as it is (another instance, or uninstall).
-    void SetNoSwitchBack() { noSwitchBack_ = 1; }
-    win::DWORD SwitchOffFlag() const { return switchOff_; }
-    win::DWORD LoginOnlyFlag() const { return loginOnly_; }
 
   protected:
     bool OnInitDialog() override;
@@ -118,8 +117,6 @@ class CProtectedItemsDlg : public ui::Dialog {
     win::DWORD loginOnly_ = 0;
     win::DWORD noSwitchBack_ = 0;
     win::DWORD lastItemIndex_ = 0;
-    std::array<char, 17> sessionUserName_{};
-    bool sessionHeld_ = false;
     bool closeAfterStartUp_ = false;
     std::unique_ptr<ui::ImageList> itemImages_;
     halvern::ConfigHeader header_;

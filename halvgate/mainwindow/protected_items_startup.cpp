@@ -3,7 +3,7 @@
 
 #include "common/config_paths.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "halvgate/access/login_dlg.h"
@@ -80,7 +80,7 @@ void CProtectedItemsDlg::StartUpNt() {
     halvern::CConfigPaths().BuildConfigPaths(itemFilePath_, moduleFilePath_);
 
     driver.SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_OFF);
-    LoadConfiguration(itemFilePath_, moduleFilePath_, true, true, true);
+    LoadConfiguration(itemFilePath_, true, true, true);
     // The "All" buttons follow the rows just loaded.
     RefreshListButtons();
     driver.SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_ON);

@@ -120,9 +120,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
+using ascii::StartsWithNoCase;
 
 bool OnlyBlanks(std::string_view text) {
     return Trim(text).empty();
@@ -140,15 +138,16 @@ bool DecodeText(std::string_view bytes, std::string& text, RegParseError& error)
         text.clear();
         text.reserve(bytes.size() / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            const unsigned unit = static_cast<unsigned char>(bytes[i]) |
-                                  (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1]))
-                                   << 8);
+            const unsigned unit =
+                static_cast<unsigned char>(bytes[i]) |
+                (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
             text.push_back(unit < 256 ? static_cast<char>(unit) : '?');
         }
         return true;
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
         bytes.remove_prefix(3);
     }
     text.assign(bytes);
@@ -270,8 +269,9 @@ class Importer {
         if (header == RegFile::kHeader5) {
             unicodeStrings_ = true;
         } else if (header != RegFile::kHeader4) {
-            return Fail(i + 1, "expected the header \"Windows Registry Editor Version 5.00\" or "
-                               "\"REGEDIT4\"");
+            return Fail(i + 1,
+                        "expected the header \"Windows Registry Editor Version 5.00\" or "
+                        "\"REGEDIT4\"");
         }
         for (++i; i < lines.size(); ++i) {
             std::string_view line = Trim(lines[i]);
@@ -555,7 +555,8 @@ std::string RegFile::FormatValueLine(const RegValue& value) {
         return line + "\"" + Escape(text) + "\"";
     }
     if (value.type == win::REG_DWORD && value.data.size() == 4) {
-        const std::uint32_t number = value.data[0] | (static_cast<std::uint32_t>(value.data[1]) << 8) |
+        const std::uint32_t number = value.data[0] |
+                                     (static_cast<std::uint32_t>(value.data[1]) << 8) |
                                      (static_cast<std::uint32_t>(value.data[2]) << 16) |
                                      (static_cast<std::uint32_t>(value.data[3]) << 24);
         char digits[9];

@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "common/nt_control_codes.h"
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/device.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "sim/drivers/nt/nt_request_slots.h"

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "halvgate/access/login_dlg.h"
 #include "halvgate/mainwindow/about_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"

@@ -1,6 +1,6 @@
 #include "ui/qt/file_filter.h"
 
-#include <cctype>
+#include "platform/ascii_case.h"
 
 namespace ui::qtbackend {
 namespace {
@@ -20,10 +20,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-bool Same(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-}
+using ascii::SameNoCase;
 
 bool Match(const char* name, const char* pattern) {
     // Greedy wildcard match with one backtracking point for the last '*'.
@@ -33,7 +30,7 @@ bool Match(const char* name, const char* pattern) {
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || (*pattern != '\0' && Same(*pattern, *name))) {
+        } else if (*pattern == '?' || (*pattern != '\0' && SameNoCase(*pattern, *name))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {

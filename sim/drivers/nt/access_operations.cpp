@@ -1,6 +1,7 @@
 #include "sim/drivers/nt/access_operations.h"
 
-#include "halvgate/config/item_rights.h"
+#include "common/item_rights.h"
+#include "platform/ascii_case.h"
 
 namespace simnt {
 
@@ -14,28 +15,28 @@ constexpr std::uint8_t kSetInformation = 6;
 constexpr std::uint8_t kDirectoryControl = 12;
 
 constexpr AccessOperation kOperations[] = {
-    {"create", kCreate, 1, 0x20, "Create"},
-    {"open", kCreate, 2, 0x40, "Open"},
-    {"execute", kCreate, 3, 0x8000, "Execute"},
-    {"read", kRead, 0, 0x1, "Read"},
-    {"write", kWrite, 0, 0x4000, "Write (Modify)"},
-    {"append", kSetInformation, 7, 0x2, "Write (Append)"},
-    {"rename", kSetInformation, 4, 0x8, "Rename"},
-    {"delete", kSetInformation, 5, 0x10, "Delete"},
-    {"setattr", kSetInformation, 6, 0x80, "Set Attribute"},
-    {"dir", kDirectoryControl, 1, halvgate::kInvisibleBit, "Invisible"},
+    {"create", kCreate, 1, halvern::kCreateBit, "Create"},
+    {"open", kCreate, 2, halvern::kOpenBit, "Open"},
+    {"execute", kCreate, 3, halvern::kExecuteBit, "Execute"},
+    {"read", kRead, 0, halvern::kReadBit, "Read"},
+    {"write", kWrite, 0, halvern::kWriteModifyBit, "Write (Modify)"},
+    {"append", kSetInformation, 7, halvern::kWriteAppendBit, "Write (Append)"},
+    {"rename", kSetInformation, 4, halvern::kRenameBit, "Rename"},
+    {"delete", kSetInformation, 5, halvern::kDeleteBit, "Delete"},
+    {"setattr", kSetInformation, 6, halvern::kSetAttributeBit, "Set Attribute"},
+    {"dir", kDirectoryControl, 1, halvern::kInvisibleBit, "Invisible"},
     {"cd", kDirectoryControl, 2, 0, nullptr},
     {"query", kQueryInformation, 0, 0, nullptr},
 };
 
 // The table's bits are the item rights' own.
 constexpr bool SameBit(std::string_view name, std::uint32_t bit) {
-    for (const halvgate::ItemRight& right : halvgate::kAccessRights) {
+    for (const halvern::AccessRight& right : halvern::kAccessRights) {
         if (name == right.name) {
             return right.bit == bit;
         }
     }
-    return name == "Invisible" && bit == halvgate::kInvisibleBit;
+    return name == "Invisible" && bit == halvern::kInvisibleBit;
 }
 static_assert([] {
     for (const AccessOperation& op : kOperations) {
@@ -46,22 +47,6 @@ static_assert([] {
     return true;
 }());
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::span<const AccessOperation> AccessOperations() {
@@ -70,7 +55,7 @@ std::span<const AccessOperation> AccessOperations() {
 
 const AccessOperation* FindAccessOperation(std::string_view name) {
     for (const AccessOperation& op : kOperations) {
-        if (EqualNoCase(op.name, name)) {
+        if (ascii::EqualsNoCase(op.name, name)) {
             return &op;
         }
     }

@@ -1,7 +1,7 @@
 #include "sim/drivers/nt/access_policy.h"
 
+#include "common/item_rights.h"
 #include "common/password_codec.h"
-#include "halvgate/config/item_rights.h"
 #include "sim/drivers/nt/item_path_match.h"
 
 namespace simnt {
@@ -9,10 +9,10 @@ namespace simnt {
 namespace {
 
 AccessVerdict ActionOf(std::uint32_t mask) {
-    if ((mask & halvgate::kPromptBit) == 0) {
+    if ((mask & halvern::kPromptBit) == 0) {
         return AccessVerdict::Prompt;
     }
-    if ((mask & halvgate::kAskPasswordBit) == 0) {
+    if ((mask & halvern::kAskPasswordBit) == 0) {
         return AccessVerdict::AskPassword;
     }
     return AccessVerdict::Deny;
@@ -59,7 +59,7 @@ AccessDecision DecideAccess(const NtDriverState& state, const AccessOperation& o
     }
     for (std::size_t i = 0; i < state.items.size(); ++i) {
         const NtItem& item = state.items[i];
-        if (item.status != halvgate::kStatusActive || (item.mask & operation.rightBit) != 0 ||
+        if (item.status != halvern::kStatusActive || (item.mask & operation.rightBit) != 0 ||
             !ItemCoversPath(item.path, path)) {
             continue;
         }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "sim/drivers/nt/access_operations.h"
 #include "sim/drivers/nt/nt_driver_state.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/byte_order.h"
 #include "common/config_paths.h"
-#include "halvgate/config/item_record.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/machine.h"
 
 namespace simnt {
@@ -16,7 +16,7 @@ namespace {
 
 // Files larger than this are read only up to it: more than the driver's tables could hold.
 constexpr std::uintmax_t kMaxFileBytes =
-    halvern::ConfigHeader::kSize + halvgate::ItemRecord::kSize * NtConfigReader::kMaxItems;
+    halvern::ConfigHeader::kSize + halvern::ItemRecord::kSize * NtConfigReader::kMaxItems;
 
 std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +61,7 @@ void NtConfigReader::TakeItemFile(const std::vector<std::uint8_t>* bytes, NtDriv
         return;
     }
     constexpr std::size_t kHeaderSize = halvern::ConfigHeader::kSize;
-    constexpr std::size_t kRecordSize = halvgate::ItemRecord::kSize;
+    constexpr std::size_t kRecordSize = halvern::ItemRecord::kSize;
     if (bytes->size() < kHeaderSize) {
         state.itemFile = FileVerdict::Short;
         return;
@@ -76,7 +76,7 @@ void NtConfigReader::TakeItemFile(const std::vector<std::uint8_t>* bytes, NtDriv
     }
     const std::size_t count = std::min((bytes->size() - kHeaderSize) / kRecordSize, kMaxItems);
     for (std::size_t i = 0; i < count; ++i) {
-        halvgate::ItemRecord record;
+        halvern::ItemRecord record;
         const auto first =
             bytes->begin() + static_cast<std::ptrdiff_t>(kHeaderSize + i * kRecordSize);
         std::copy_n(first, kRecordSize, record.bytes.begin());
@@ -91,14 +91,15 @@ void NtConfigReader::TakeModuleFile(const std::vector<std::uint8_t>* bytes, NtDr
         state.moduleFile = FileVerdict::Missing;
         return;
     }
-    const std::size_t count = std::min(bytes->size() / kModuleRecordSize, kMaxModules);
+    constexpr std::size_t kRecordSize = halvern::ModuleListRecord::kSize;
+    const std::size_t count = std::min(bytes->size() / kRecordSize, kMaxModules);
     state.moduleFile = count == 0 ? FileVerdict::Short : FileVerdict::Ok;
-    const std::span<const std::uint8_t> all(*bytes);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto record = all.subspan(i * kModuleRecordSize, kModuleRecordSize);
-        std::string name = halvern::GetText(record, 2, kModuleNameSize, kModuleNameSize);
-        (halvern::GetU16(record, 0) == 0 ? state.authorizedModules : state.unauthorizedModules)
-            .push_back(std::move(name));
+        halvern::ModuleListRecord record;
+        std::copy_n(bytes->begin() + static_cast<std::ptrdiff_t>(i * kRecordSize), kRecordSize,
+                    record.bytes.begin());
+        (record.IsAuthorized() ? state.authorizedModules : state.unauthorizedModules)
+            .push_back(record.Name());
     }
 }
 

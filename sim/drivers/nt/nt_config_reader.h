@@ -16,8 +16,6 @@ class NtConfigReader {
     // More records than this are not taken up (the driver's table has a bound).
     static constexpr std::size_t kMaxItems = 4096;
     static constexpr std::size_t kMaxModules = 4096;
-    static constexpr std::size_t kModuleRecordSize = 22;
-    static constexpr std::size_t kModuleNameSize = 20;
 
     // Replaces the header, items and item-file verdict of `state` from the item file's bytes
     // (nullptr: the file is missing). A header with a wrong checksum is replaced by the

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/byte_order.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "sim/drivers/nt/nt_config_reader.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 

@@ -6,13 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/config_header.h"
-#include "halvgate/config/item_columns.h"
-#include "halvgate/config/item_converter.h"
-#include "halvgate/config/item_record.h"
+#include "common/item_columns.h"
+#include "common/item_row_converter.h"
+#include "common/nt_protocol.h"
+#include "common/vector_item_rows.h"
 #include "sim/drivers/nt/nt_driver_store.h"
-#include "ui/dialog.h"
-#include "ui/list_view.h"
 
 namespace simnt {
 namespace {
@@ -103,7 +101,7 @@ void HeaderSettings(std::ostringstream& out, const ConfigHeader& h) {
 void ItemTable(std::ostringstream& out, const std::vector<NtItem>& items) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> headings;
-    for (const auto& column : halvgate::kNtItemColumns) {
+    for (const auto& column : halvern::kNtItemColumns) {
         headings.push_back(column.heading);
     }
     rows.push_back(headings);
@@ -130,38 +128,15 @@ void ItemTable(std::ostringstream& out, const std::vector<NtItem>& items) {
     }
 }
 
-const char* SlotStateWord(NtSlot::State state) {
-    switch (state) {
-        case NtSlot::State::Pending:
-            return "pending";
-        case NtSlot::State::Answered:
-            return "answered";
-        case NtSlot::State::Free:
-            break;
-    }
-    return "free";
-}
-
 }  // namespace
 
 std::vector<std::string> NtDriverReport::ItemCells(const NtItem& item) {
-    // The cells come from the item converter itself, over a list of the window's layout.
-    ui::DialogTemplate tmpl;
-    tmpl.controls.push_back({halvgate::IDC_ITEM_LIST, ui::ControlKind::ListView, "", 0, 0, 100, 100,
-                             0, "IDC_ITEM_LIST"});
-    ui::Dialog window(tmpl);
-    ui::ListView& list = window.List(halvgate::IDC_ITEM_LIST);
-    for (int i = 0; i < halvgate::kNtColumnCount; ++i) {
-        list.InsertColumn(i, halvgate::kNtItemColumns[i].heading, ui::LVCFMT_CENTER,
-                          halvgate::kNtItemColumns[i].width);
-    }
-    list.InsertItem(0, item.path);
-    halvgate::CItemConverter().MaskToRow(list, item.mask, item.status, 0);
-    std::vector<std::string> cells;
-    for (int c = 0; c < halvgate::kNtColumnCount; ++c) {
-        cells.push_back(list.GetItemText(0, c));
-    }
-    return cells;
+    // The cells come from the row conversion Halvgate itself uses, over rows of its layout.
+    halvern::VectorItemRows rows;
+    halvern::InsertItemColumns(rows, halvern::kNtItemColumns);
+    rows.InsertRow(0, item.path, -1);
+    halvern::CItemRowConverter().MaskToRow(rows, item.mask, item.status, 0);
+    return rows.Cells(0);
 }
 
 std::string NtDriverReport::ShowText(const NtDriverState& state) {
@@ -203,7 +178,7 @@ std::string NtDriverReport::ShowText(const NtDriverState& state) {
             continue;
         }
         any = true;
-        out << "  " << i << ": " << SlotStateWord(slot.state) << ", process "
+        out << "  " << i << ": " << SlotStateName(slot.state) << ", process "
             << Printable(slot.record.ProcessName()) << " on " << Printable(slot.record.Path());
         if (slot.state == NtSlot::State::Answered) {
             out << ", answer " << slot.answer;
@@ -282,7 +257,7 @@ std::string NtDriverReport::ShowJson(const NtDriverState& state) {
         }
         nlohmann::ordered_json entry;
         entry["slot"] = i;
-        entry["state"] = SlotStateWord(slot.state);
+        entry["state"] = SlotStateName(slot.state);
         entry["process"] = text(slot.record.ProcessName());
         entry["path"] = text(slot.record.Path());
         entry["answer"] = slot.answer;
@@ -349,7 +324,7 @@ std::string NtDriverReport::DumpItemFile(const std::string& name,
                                  : " (DOES NOT MATCH: computed " + HexValue(h.ComputeChecksum()) +
                                        "; Halvgate uses the defaults)"));
 
-    constexpr std::size_t kRecordSize = halvgate::ItemRecord::kSize;
+    constexpr std::size_t kRecordSize = halvern::ItemRecord::kSize;
     const std::size_t count = (bytes.size() - ConfigHeader::kSize) / kRecordSize;
     const std::size_t trailing = (bytes.size() - ConfigHeader::kSize) % kRecordSize;
     out << "Records: " << count;
@@ -358,7 +333,7 @@ std::string NtDriverReport::DumpItemFile(const std::string& name,
     }
     out << "\n";
     for (std::size_t i = 0; i < count; ++i) {
-        halvgate::ItemRecord record;
+        halvern::ItemRecord record;
         std::copy_n(
             bytes.begin() + static_cast<std::ptrdiff_t>(ConfigHeader::kSize + i * kRecordSize),
             kRecordSize, record.bytes.begin());
@@ -366,8 +341,8 @@ std::string NtDriverReport::DumpItemFile(const std::string& name,
         const auto cells = ItemCells(item);
         out << "  #" << i << "  path \"" << Printable(item.path) << "\"  status " << item.status
             << "  mask " << HexValue(item.mask) << "\n     ";
-        for (int c = 1; c < halvgate::kNtColumnCount; ++c) {
-            out << " " << halvgate::kNtItemColumns[c].heading << "="
+        for (int c = 1; c < halvern::kNtColumnCount; ++c) {
+            out << " " << halvern::kNtItemColumns[c].heading << "="
                 << (cells[static_cast<std::size_t>(c)].empty()
                         ? "-"
                         : cells[static_cast<std::size_t>(c)]);

@@ -112,18 +112,6 @@ std::optional<FileVerdict> ParseVerdict(std::string_view text) {
     return std::nullopt;
 }
 
-const char* SlotStateName(NtSlot::State state) {
-    switch (state) {
-        case NtSlot::State::Pending:
-            return "pending";
-        case NtSlot::State::Answered:
-            return "answered";
-        case NtSlot::State::Free:
-            break;
-    }
-    return "free";
-}
-
 void ParseLine(const std::vector<std::string_view>& w, NtDriverState& s) {
     const std::string_view key = w[0];
     bool flag = false;
@@ -179,9 +167,9 @@ void ParseLine(const std::vector<std::string_view>& w, NtDriverState& s) {
         if (!Number(w[1], index) || index >= NtDriverState::kSlotCount) {
             return;
         }
-        if (w[2] == "pending") {
+        if (w[2] == SlotStateName(NtSlot::State::Pending)) {
             slot.state = NtSlot::State::Pending;
-        } else if (w[2] == "answered") {
+        } else if (w[2] == SlotStateName(NtSlot::State::Answered)) {
             slot.state = NtSlot::State::Answered;
         } else {
             return;
@@ -194,6 +182,18 @@ void ParseLine(const std::vector<std::string_view>& w, NtDriverState& s) {
 }
 
 }  // namespace
+
+const char* SlotStateName(NtSlot::State state) {
+    switch (state) {
+        case NtSlot::State::Pending:
+            return "pending";
+        case NtSlot::State::Answered:
+            return "answered";
+        case NtSlot::State::Free:
+            break;
+    }
+    return "free";
+}
 
 std::string_view FileVerdictName(FileVerdict verdict) {
     switch (verdict) {

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/config_header.h"
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 
 namespace simnt {
 
@@ -35,6 +34,9 @@ struct NtSlot {
     std::uint32_t answer = 0;
     halvern::RequestRecord record;
 };
+
+// "free", "pending" or "answered": the word the state file and the reports use.
+const char* SlotStateName(NtSlot::State state);
 
 struct NtDriverState {
     static constexpr std::size_t kSlotCount = 16;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 
 namespace simnt {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/rescue_transform.h"
 #include "platform/win32_types.h"

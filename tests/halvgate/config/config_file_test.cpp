@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "halvgate/config/item_columns.h"
-#include "halvgate/config/item_converter.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
+#include "common/item_columns.h"
+#include "common/item_row_converter.h"
+#include "common/vector_item_rows.h"
 #include "platform/win32_api.h"
 #include "tests/sim/nt_driver/test_nt_machine.h"
-#include "ui/dialog.h"
-#include "ui/list_view.h"
 
 namespace halvgate {
 namespace {
@@ -71,20 +68,14 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 class ConfigFileTest : public ::testing::Test {
   protected:
     halvern_test::TestNtMachine machine_;
-    ui::Dialog window_{ProtectedItemsDialogTemplate()};
-    ui::ListView& list_ = window_.List(IDC_ITEM_LIST);
+    halvern::VectorItemRows list_;
     CConfigFile file_;
 
-    ConfigFileTest() {
-        for (int i = 0; i < kNtColumnCount; ++i) {
-            list_.InsertColumn(i, kNtItemColumns[i].heading, ui::LVCFMT_CENTER,
-                               kNtItemColumns[i].width);
-        }
-    }
+    ConfigFileTest() { halvern::InsertItemColumns(list_, halvern::kNtItemColumns); }
 
     void AddRow(const std::string& path, std::uint32_t mask, unsigned status) {
-        const int row = list_.InsertItem(list_.GetItemCount(), path, 5);
-        CItemConverter().MaskToRow(list_, mask, status, row);
+        const int row = list_.InsertRow(list_.RowCount(), path, 5);
+        halvern::CItemRowConverter().MaskToRow(list_, mask, status, row);
     }
     Bytes ItemFile() const { return machine_.ReadWindowsFile("DO2000IF.CFG"); }
 };
@@ -122,17 +113,17 @@ TEST_F(ConfigFileTest, ReadItemsTakesWholeRecordsOnly) {
                                   RecordBytes("C:\\NOTHERE.TXT", 2, 0xFFF7FFFF)});
     machine_.WriteWindowsFile("DO2000IF.CFG", Concat({HeaderBytes(0), records, Bytes(100, 0x55)}));
     EXPECT_TRUE(file_.ReadItems(kItemFile, list_));
-    ASSERT_EQ(list_.GetItemCount(), 3);
-    EXPECT_EQ(list_.GetItemText(0, 0), "C:\\WINDOWS");
-    EXPECT_EQ(list_.GetItemImage(0), 0) << "an existing folder";
-    EXPECT_EQ(list_.GetItemImage(1), 5);
-    EXPECT_EQ(list_.GetItemImage(2), 5) << "a missing path";
-    EXPECT_EQ(list_.GetItemText(0, 1), "Active");
-    EXPECT_EQ(list_.GetItemText(0, 5), "No");
-    EXPECT_EQ(list_.GetItemText(1, 1), "Inactive");
-    EXPECT_EQ(list_.GetItemText(1, 2), "Prompt");
-    EXPECT_EQ(list_.GetItemText(2, 1), "") << "status code 2";
-    EXPECT_EQ(list_.GetItemText(2, 2), "Password");
+    ASSERT_EQ(list_.RowCount(), 3);
+    EXPECT_EQ(list_.CellText(0, 0), "C:\\WINDOWS");
+    EXPECT_EQ(list_.Picture(0), 0) << "an existing folder";
+    EXPECT_EQ(list_.Picture(1), 5);
+    EXPECT_EQ(list_.Picture(2), 5) << "a missing path";
+    EXPECT_EQ(list_.CellText(0, 1), "Active");
+    EXPECT_EQ(list_.CellText(0, 5), "No");
+    EXPECT_EQ(list_.CellText(1, 1), "Inactive");
+    EXPECT_EQ(list_.CellText(1, 2), "Prompt");
+    EXPECT_EQ(list_.CellText(2, 1), "") << "status code 2";
+    EXPECT_EQ(list_.CellText(2, 2), "Password");
 }
 
 TEST_F(ConfigFileTest, ReadItemsOfFilesWithoutRecords) {
@@ -144,9 +135,9 @@ TEST_F(ConfigFileTest, ReadItemsOfFilesWithoutRecords) {
         Bytes bytes = HeaderBytes(0);
         bytes.resize(c.size, 0x41);
         machine_.WriteWindowsFile("DO2000IF.CFG", bytes);
-        list_.DeleteAllItems();
+        list_.DeleteAllRows();
         EXPECT_EQ(file_.ReadItems(kItemFile, list_), c.result) << c.size;
-        EXPECT_EQ(list_.GetItemCount(), 0) << c.size;
+        EXPECT_EQ(list_.RowCount(), 0) << c.size;
     }
     std::filesystem::remove(machine_.WindowsFile("DO2000IF.CFG"));
     EXPECT_FALSE(file_.ReadItems(kItemFile, list_));
@@ -157,8 +148,8 @@ TEST_F(ConfigFileTest, APathWithoutTerminatorIsReadWithinItsField) {
     std::fill(record.begin(), record.begin() + 384, static_cast<std::uint8_t>('p'));
     machine_.WriteWindowsFile("DO2000IF.CFG", Concat({HeaderBytes(0), record}));
     EXPECT_TRUE(file_.ReadItems(kItemFile, list_));
-    ASSERT_EQ(list_.GetItemCount(), 1);
-    EXPECT_EQ(list_.GetItemText(0, 0), std::string(255, 'p'));
+    ASSERT_EQ(list_.RowCount(), 1);
+    EXPECT_EQ(list_.CellText(0, 0), std::string(255, 'p'));
 }
 
 TEST_F(ConfigFileTest, WriteHeaderKeepsTheRecordsBehindIt) {
@@ -194,7 +185,7 @@ TEST_F(ConfigFileTest, ReplacingTheItemFileWritesHeaderAndRowsExactly) {
                                   RecordBytes(std::string(254, 'L'), 0, 0xFFFFFFFE)}));
     EXPECT_FALSE(std::filesystem::exists(machine_.WindowsFile("DO2000IF.CFG.new")));
 
-    list_.DeleteAllItems();
+    list_.DeleteAllRows();
     EXPECT_TRUE(file_.ReplaceItemFile(kItemFile, header, list_));
     EXPECT_EQ(ItemFile().size(), 102u) << "an empty Apply leaves the header alone";
 }
@@ -207,19 +198,14 @@ TEST_F(ConfigFileTest, WrittenItemsReadBackAsTheSameRows) {
     ASSERT_TRUE(file_.WriteHeader(kItemFile, header));
     ASSERT_TRUE(file_.WriteItems(kItemFile, list_));
 
-    ui::Dialog other{ProtectedItemsDialogTemplate()};
-    ui::ListView& back = other.List(IDC_ITEM_LIST);
-    for (int i = 0; i < kNtColumnCount; ++i) {
-        back.InsertColumn(i, kNtItemColumns[i].heading, ui::LVCFMT_CENTER, 50);
-    }
+    halvern::VectorItemRows back;
+    halvern::InsertItemColumns(back, halvern::kNtItemColumns);
     EXPECT_TRUE(file_.ReadItems(kItemFile, back));
-    ASSERT_EQ(back.GetItemCount(), 2);
+    ASSERT_EQ(back.RowCount(), 2);
     for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < kNtColumnCount; ++column) {
-            EXPECT_EQ(back.GetItemText(row, column), list_.GetItemText(row, column));
-        }
+        EXPECT_EQ(back.Cells(row), list_.Cells(row));
     }
-    EXPECT_EQ(back.GetItemImage(1), 0);
+    EXPECT_EQ(back.Picture(1), 0);
 }
 
 TEST_F(ConfigFileTest, WriteItemsNeedsAnExistingFile) {
@@ -298,8 +284,8 @@ TEST_F(ConfigFileTest, AShortReadKeepsTheRowsReadSoFar) {
     win::ScopedSystem scoped(faulty);
     faulty.readsLeft = 2;
     EXPECT_FALSE(file_.ReadItems(kItemFile, list_));
-    ASSERT_EQ(list_.GetItemCount(), 2);
-    EXPECT_EQ(list_.GetItemText(1, 0), "C:\\B");
+    ASSERT_EQ(list_.RowCount(), 2);
+    EXPECT_EQ(list_.CellText(1, 0), "C:\\B");
 
     faulty.readsLeft = 0;
     ConfigHeader header;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "tests/halvgate/mainwindow/main_window_fixture.h"
 
 namespace halvgate_test {

@@ -151,5 +151,36 @@ click IDC_CLOSE
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
 }
 
+TEST_F(ItemEditorTest, BothActionBitsClearShowPromptAndAskPasswordAndSurviveModifyAndSort) {
+    // Read restricted, with both action bits clear: the action cell can say only "Prompt".
+    constexpr std::uint32_t kBothActions = 0xFFF3FFFE;
+    WriteItemFile({{"C:\\B", 1, kBothActions}, {"C:\\A", 1, kNothingRestricted}});
+    auto script = Steps(R"(
+expect cell IDC_ITEM_LIST 0 2 Prompt
+column IDC_ITEM_LIST 0
+expect cell IDC_ITEM_LIST 1 0 "C:\\B"
+click-row IDC_ITEM_LIST 1
+expect checked IDC_ACTION_PROMPT
+expect checked IDC_ACTION_ASK_PASSWORD
+expect unchecked IDC_ACTION_DISABLE
+expect checked IDC_RIGHT_READ
+click-row IDC_ITEM_LIST 0
+expect checked IDC_ACTION_DISABLE
+expect unchecked IDC_ACTION_ASK_PASSWORD
+click-row IDC_ITEM_LIST 1
+)");
+    script.Call([](ui::Dialog& dialog) { Window(dialog).ModifySelectedItem(); });
+    script.Append(R"(
+expect cell IDC_ITEM_LIST 1 2 Prompt
+click IDC_APPLY
+answer ok
+click IDC_CLOSE
+)");
+    const auto transcript = Run(script);
+    EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
+    EXPECT_EQ(ReadItemFile(), (std::vector<FileItem>{{"C:\\A", 1, kNothingRestricted},
+                                                     {"C:\\B", 1, kBothActions}}));
+}
+
 }  // namespace
 }  // namespace halvgate_test

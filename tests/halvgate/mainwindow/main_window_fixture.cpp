@@ -5,8 +5,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "common/config_header.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/password_codec.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/password_codec.h"
 #include "platform/sim/sim_system.h"
 #include "sim/drivers/nt/nt_driver_store.h"

@@ -7,17 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/config_header.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/item_columns.h"
+#include "common/item_row_converter.h"
+#include "common/nt_protocol.h"
+#include "common/vector_item_rows.h"
 #include "halvgate/config/config_file.h"
-#include "halvgate/config/item_columns.h"
-#include "halvgate/config/item_converter.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
 #include "tests/support/test_machine.h"
-#include "ui/dialog.h"
-#include "ui/list_view.h"
 
 namespace {
 
@@ -55,15 +51,12 @@ class ShowAndDumpTest : public ::testing::Test {
     TestMachine pc_;
 
     void WriteAndReload() {
-        ui::Dialog window{halvgate::ProtectedItemsDialogTemplate()};
-        ui::ListView& list = window.List(halvgate::IDC_ITEM_LIST);
-        for (int i = 0; i < halvgate::kNtColumnCount; ++i) {
-            list.InsertColumn(i, halvgate::kNtItemColumns[i].heading, ui::LVCFMT_CENTER, 50);
-        }
-        halvgate::CItemConverter converter;
-        list.InsertItem(0, "C:\\DATA\\*");
+        halvern::VectorItemRows list;
+        halvern::InsertItemColumns(list, halvern::kNtItemColumns);
+        halvern::CItemRowConverter converter;
+        list.InsertRow(0, "C:\\DATA\\*", -1);
         converter.MaskToRow(list, 0xFFFB3F04, 1, 0);
-        list.InsertItem(1, "C:\\SECRET.TXT");
+        list.InsertRow(1, "C:\\SECRET.TXT", -1);
         converter.MaskToRow(list, 0xFFFFFFFE, 0, 1);
         halvern::ConfigHeader header;
         header.SetDefaults();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/device.h"
 #include "tests/sim/nt_driver/test_nt_machine.h"
 

@@ -4,19 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "common/config_header.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/item_columns.h"
+#include "common/item_row_converter.h"
+#include "common/nt_protocol.h"
+#include "common/vector_item_rows.h"
 #include "halvgate/config/config_file.h"
-#include "halvgate/config/item_columns.h"
-#include "halvgate/config/item_converter.h"
-#include "halvgate/config/item_record.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "tests/sim/nt_driver/test_nt_machine.h"
-#include "ui/dialog.h"
-#include "ui/list_view.h"
 
 namespace {
 
@@ -35,7 +30,7 @@ Bytes HeaderWithIdleTime(std::uint32_t seconds) {
 }
 
 Bytes Record(const std::string& path, std::uint16_t status, std::uint32_t mask) {
-    halvgate::ItemRecord record;
+    halvern::ItemRecord record;
     record.SetPath(path);
     record.SetStatus(status);
     record.SetMask(mask);
@@ -71,15 +66,12 @@ class NtDriverReloadTest : public ::testing::Test {
 };
 
 TEST_F(NtDriverReloadTest, ItemsWrittenByHalvgateAreWhatTheDriverEnforces) {
-    ui::Dialog window{halvgate::ProtectedItemsDialogTemplate()};
-    ui::ListView& list = window.List(halvgate::IDC_ITEM_LIST);
-    for (int i = 0; i < halvgate::kNtColumnCount; ++i) {
-        list.InsertColumn(i, halvgate::kNtItemColumns[i].heading, ui::LVCFMT_CENTER, 50);
-    }
-    halvgate::CItemConverter converter;
-    list.InsertItem(0, "C:\\DATA\\*", 5);
+    halvern::VectorItemRows list;
+    halvern::InsertItemColumns(list, halvern::kNtItemColumns);
+    halvern::CItemRowConverter converter;
+    list.InsertRow(0, "C:\\DATA\\*", 5);
     converter.MaskToRow(list, 0xFFFB3F04, 1, 0);
-    list.InsertItem(1, "C:\\SECRET.TXT", 5);
+    list.InsertRow(1, "C:\\SECRET.TXT", 5);
     converter.MaskToRow(list, 0xFFFFFFFE, 0, 1);
 
     halvgate::CConfigFile file;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/config_header.h"
-#include "halvgate/config/item_record.h"
+#include "common/nt_protocol.h"
 
 namespace simnt {
 namespace {
@@ -92,7 +91,7 @@ TEST(NtDriverReport, DumpDecodesEveryHeaderField) {
     header.SetPasswordAction(3);
     header.StoreChecksum();
     std::vector<std::uint8_t> bytes(header.bytes.begin(), header.bytes.end());
-    halvgate::ItemRecord record;
+    halvern::ItemRecord record;
     record.SetPath("C:\\DATA\\*");
     record.SetStatus(1);
     record.SetMask(0xFFFB3F04);

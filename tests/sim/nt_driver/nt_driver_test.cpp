@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/config_header.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
-#include "common/request_record.h"
-#include "halvgate/config/item_record.h"
+#include "common/nt_protocol.h"
 #include "platform/win32_api.h"
 #include "sim/drivers/nt/nt_driver.h"
 #include "sim/drivers/nt/nt_driver_store.h"

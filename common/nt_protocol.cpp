@@ -1,4 +1,4 @@
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 
 namespace halvern {
 

@@ -1,11 +1,9 @@
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "common/request_record.h"
 
 namespace halvern {
 namespace {
@@ -105,6 +103,45 @@ TEST(RequestRecord, TextFieldsWithoutTerminatorReadWithinTheirCapacity) {
     EXPECT_EQ(record.bytes[20 + 15], 'p');
     EXPECT_EQ(record.bytes[20 + 16], 0);
     EXPECT_EQ(record.bytes[37], 'x') << "the path field is not touched";
+}
+
+TEST(ModuleListRecord, NameIsCutTo18CharactersAndAnyFlagButZeroIsUnauthorized) {
+    ModuleListRecord record;
+    record.bytes.fill(0xEE);
+    record.SetFlag(ModuleListRecord::kUnauthorized);
+    record.SetName("ABCDEFGHIJKLMNOPQRS");  // 19 characters
+    EXPECT_EQ(record.bytes[0], 1);
+    EXPECT_EQ(record.bytes[1], 0);
+    EXPECT_EQ(record.Name(), "ABCDEFGHIJKLMNOPQR");
+    EXPECT_EQ(record.bytes[2 + 18], 0);
+    EXPECT_EQ(record.bytes[2 + 19], 0);
+    EXPECT_FALSE(record.IsAuthorized());
+    record.SetFlag(7);
+    EXPECT_FALSE(record.IsAuthorized());
+    record.SetFlag(0);
+    EXPECT_TRUE(record.IsAuthorized());
+
+    for (std::size_t i = 2; i < 22; ++i) {
+        record.bytes[i] = 'n';  // a reader stops at the end of the field
+    }
+    EXPECT_EQ(record.Name(), std::string(20, 'n'));
+}
+
+TEST(SafeModuleRecord, NameAndExtensionShareTheNameField) {
+    SafeModuleRecord record;
+    const std::string field = std::string("NOTEPAD") + '\0' + "exe";
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        record.NameField()[i] = static_cast<std::uint8_t>(field[i]);
+    }
+    EXPECT_EQ(record.Name(), "NOTEPAD");
+    EXPECT_EQ(record.Extension(), "exe");
+    EXPECT_EQ(SafeModuleRecord::kOptions, (std::array<std::uint8_t, 6>{2, 2, 2, 2, 2, 3}));
+
+    for (std::uint8_t& b : record.NameField()) {
+        b = 'x';  // no terminator at all: the name stops at the field's end, no extension
+    }
+    EXPECT_EQ(record.Name(), std::string(64, 'x'));
+    EXPECT_EQ(record.Extension(), "");
 }
 
 }  // namespace

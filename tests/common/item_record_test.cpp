@@ -1,13 +1,13 @@
-#include "halvgate/config/item_record.h"
+#include "common/nt_protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "halvgate/config/driver_item_record.h"
+#include "common/vxd_protocol.h"
 
-namespace halvgate {
+namespace halvern {
 namespace {
 
 TEST(ItemRecord, FieldsLandAtTheirOffsets) {
@@ -73,4 +73,4 @@ TEST(DriverItemRecord, PathFieldWithoutTerminatorGivesAll256Characters) {
 }
 
 }  // namespace
-}  // namespace halvgate
+}  // namespace halvern
