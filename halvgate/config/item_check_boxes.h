@@ -2,6 +2,8 @@
 // order of halvern::kAccessRights.
 #pragma once
 
+#include <iterator>
+
 #include "common/item_rights.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
 
