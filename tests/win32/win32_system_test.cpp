@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/nt_control_codes.h"
 #include "platform/win32_api.h"
 
 namespace winnative {
