@@ -174,6 +174,13 @@ class Dialog {
     // after it). False, with a beep, when no control has it.
     bool UserMnemonic(char letter);
 
+    // A click sent by a program rather than by the user, as BM_CLICK sends it: the button is
+    // clicked as the mouse would click it (an automatic check box toggles, an automatic radio
+    // button clears its group) and the dialog is notified, also when the button is hidden,
+    // which user input never reaches. The focus stays where it is. A disabled button ignores
+    // it as it ignores the mouse. False for an id that names no button, or a disabled one.
+    bool SendClickMessage(int id);
+
     // The window the backend built for this dialog, if any.
     BackendWindow* Window() const { return window_.get(); }
 

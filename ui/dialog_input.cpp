@@ -121,6 +121,28 @@ bool Dialog::UserClick(int id) {
     return true;
 }
 
+bool Dialog::SendClickMessage(int id) {
+    if (!created_ || !HasItem(id)) {
+        return false;
+    }
+    Control& control = Item(id);
+    const ControlKind kind = control.Kind();
+    if ((kind != ControlKind::PushButton && kind != ControlKind::CheckBox &&
+         kind != ControlKind::RadioButton) ||
+        !control.IsEnabled()) {
+        return false;
+    }
+    if ((control.Template().style & Style::Auto) != 0) {
+        if (kind == ControlKind::CheckBox) {
+            control.SetCheck(control.GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        } else if (kind == ControlKind::RadioButton) {
+            ClickRadio(control);
+        }
+    }
+    SendCommand(id);
+    return true;
+}
+
 bool Dialog::UserType(int id, const std::string& text) {
     if (!InputAllowed(id)) {
         return false;

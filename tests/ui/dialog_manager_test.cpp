@@ -207,6 +207,42 @@ TEST(DialogManager, DisabledAndHiddenControlsRefuseInput) {
     EXPECT_THAT(run.Failures(), IsEmpty());
 }
 
+// A program's click (BM_CLICK) reaches hidden buttons, which the user cannot click, and does
+// what a mouse click does to them; a disabled button and a control that is no button take none.
+TEST(DialogManager, InvokeSendsAProgramsClickPastTheInputRules) {
+    headless::Script script = ParseScript("focus IDC_NAME\n");
+    script.Call([](Dialog& dialog) {
+        dialog.ShowDlgItem(IDC_REMEMBER, false);
+        dialog.ShowDlgItem(IDC_BETA, false);
+        dialog.CheckDlgButton(IDC_ALPHA, BST_CHECKED);
+    });
+    script.Append(
+        "invoke IDC_SECRET\n"
+        "invoke IDC_REMEMBER\n"
+        "invoke IDC_BETA\n"
+        "expect focused IDC_NAME\n"
+        "expect checked IDC_REMEMBER\n"
+        "expect checked IDC_BETA\n"
+        "expect unchecked IDC_ALPHA\n"
+        "invoke IDC_NAME\n");
+    script.Call([](Dialog& dialog) {
+        dialog.EnableDlgItem(IDC_GAMMA, false);
+        EXPECT_FALSE(dialog.SendClickMessage(4242));
+    });
+    script.Append("invoke IDC_GAMMA\nescape\n");
+    ScriptRun run(std::move(script));
+    SampleDialog dialog;
+    dialog.DoModal();
+    EXPECT_THAT(dialog.log, ElementsAre("init", "clicked 1040 check 0", "clicked 1002 check 1",
+                                        "clicked 1005 check 1", "destroy"));
+    const std::string transcript = run.Transcript();
+    EXPECT_THAT(transcript, HasSubstr("step 3: invoke IDC_SECRET\nbypass 3: invoke IDC_SECRET: a "
+                                      "program's click (BM_CLICK) to a hidden control, past the "
+                                      "dialog manager's input rules\n"));
+    EXPECT_THAT(transcript, HasSubstr("refused 12: invoke IDC_GAMMA: the control is disabled\n"));
+    EXPECT_EQ(run.Failures(), "FAIL 10: invoke IDC_NAME: control IDC_NAME is not a button\n");
+}
+
 TEST(DialogManager, TypingRespectsTheLimitAndTheDigitsOnlyStyle) {
     ScriptRun run("type IDC_NUMBER \"12a345\"\nexpect text IDC_NUMBER \"1234\"\nescape");
     SampleDialog dialog;

@@ -85,7 +85,7 @@ DialogTemplate SampleTemplate(DefaultButton defaultButton, int id) {
 SampleDialog::SampleDialog(DefaultButton defaultButton, Dialog* parent, int id)
     : Dialog(SampleTemplate(defaultButton, id), parent) {
     using Self = SampleDialog;
-    static const std::array<MessageMapEntry<Self>, 19> kMap{{
+    static const std::array<MessageMapEntry<Self>, 20> kMap{{
         {Notify::Clicked, IDC_ASK, &Self::OnAsk},
         {Notify::Clicked, IDC_FILE, &Self::OnFile},
         {Notify::Clicked, IDC_FOLDER, &Self::OnFolder},
@@ -98,6 +98,7 @@ SampleDialog::SampleDialog(DefaultButton defaultButton, Dialog* parent, int id)
         {Notify::Clicked, IDC_ALPHA, &Self::OnButton},
         {Notify::Clicked, IDC_BETA, &Self::OnButton},
         {Notify::Clicked, IDC_GAMMA, &Self::OnButton},
+        {Notify::Clicked, IDC_SECRET, &Self::OnButton},
         {Notify::ItemChanged, IDC_LIST, &Self::OnList},
         {Notify::ListClick, IDC_LIST, &Self::OnList},
         {Notify::ListDblClick, IDC_LIST, &Self::OnList},

@@ -200,11 +200,13 @@ bool ScriptParser::ParseStep(const std::vector<Token>& tokens, Step& step) {
         step.kind = StepKind::Type;
         return Control(tokens, step.control) && Text(tokens, step.text, "a text") && End(tokens);
     }
-    if (word == "click" || word == "check" || word == "uncheck" || word == "focus") {
-        step.kind = word == "click"   ? StepKind::Click
-                    : word == "check" ? StepKind::Check
-                    : word == "focus" ? StepKind::Focus
-                                      : StepKind::Uncheck;
+    if (word == "click" || word == "check" || word == "uncheck" || word == "focus" ||
+        word == "invoke") {
+        step.kind = word == "click"    ? StepKind::Click
+                    : word == "check"  ? StepKind::Check
+                    : word == "focus"  ? StepKind::Focus
+                    : word == "invoke" ? StepKind::Invoke
+                                       : StepKind::Uncheck;
         return Control(tokens, step.control) && End(tokens);
     }
     if (word == "select") {

@@ -101,6 +101,8 @@ std::string StepText(const Step& step, bool maskText) {
             return "type " + control + ' ' + text;
         case StepKind::Click:
             return "click " + control;
+        case StepKind::Invoke:
+            return "invoke " + control;
         case StepKind::Check:
             return "check " + control;
         case StepKind::Uncheck:

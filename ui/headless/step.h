@@ -24,6 +24,7 @@ struct ControlRef {
 enum class StepKind {
     Type,
     Click,
+    Invoke,  // a program's click (BM_CLICK), past the dialog manager's input rules
     Check,
     Uncheck,
     Select,

@@ -109,6 +109,9 @@ void StepPlayer::Play(const Step& step, Dialog& dialog) {
         case StepKind::Click:
             accepted = dialog.UserClick(control->Id());
             break;
+        case StepKind::Invoke:
+            Invoke(step, dialog, *control);
+            return;
         case StepKind::Check:
         case StepKind::Uncheck: {
             const unsigned wanted = step.kind == StepKind::Check ? BST_CHECKED : BST_UNCHECKED;
@@ -182,6 +185,31 @@ void StepPlayer::Play(const Step& step, Dialog& dialog) {
     if (!accepted) {
         Refused(step, dialog, control);
     }
+}
+
+void StepPlayer::Invoke(const Step& step, Dialog& dialog, Control& control) {
+    const ControlKind kind = control.Kind();
+    if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox &&
+        kind != ControlKind::RadioButton) {
+        Fail(step,
+             StepText(step, false) + ": control " + step.control.ToString() + " is not a button");
+        return;
+    }
+    if (!control.IsEnabled()) {
+        // A disabled button ignores a program's click as it ignores the mouse.
+        transcript_.Add(EntryKind::Refused, step.line,
+                        StepText(step, false) + ": the control is disabled");
+        return;
+    }
+    // Recorded before the click, whose handler may open dialogs of its own.
+    std::string state = control.IsVisible() ? "visible" : "hidden";
+    if (!dialog.IsWindowEnabled()) {
+        state += ", in a disabled dialog";
+    }
+    transcript_.Add(EntryKind::Bypass, step.line,
+                    StepText(step, false) + ": a program's click (BM_CLICK) to a " + state +
+                        " control, past the dialog manager's input rules");
+    dialog.SendClickMessage(control.Id());
 }
 
 void StepPlayer::PlayList(const Step& step, Dialog& dialog, Control& control) {

@@ -31,6 +31,7 @@ class StepPlayer {
     void Refused(const Step& step, Dialog& dialog, const Control* control);
     void Fail(const Step& step, const std::string& why);
     void PlayList(const Step& step, Dialog& dialog, Control& control);
+    void Invoke(const Step& step, Dialog& dialog, Control& control);
     // `control` is the one the step names, null for expectations about the dialog.
     void Expect(const Step& step, Dialog& dialog, const Control* control);
 

@@ -16,6 +16,8 @@ const char* KindWord(EntryKind kind) {
             return "step";
         case EntryKind::Refused:
             return "refused";
+        case EntryKind::Bypass:
+            return "bypass";
         case EntryKind::Message:
             return "message";
         case EntryKind::OpenFile:
@@ -31,7 +33,8 @@ const char* KindWord(EntryKind kind) {
 }
 
 bool TakesLine(EntryKind kind) {
-    return kind == EntryKind::Step || kind == EntryKind::Refused || kind == EntryKind::Failure;
+    return kind == EntryKind::Step || kind == EntryKind::Refused || kind == EntryKind::Bypass ||
+           kind == EntryKind::Failure;
 }
 
 }  // namespace

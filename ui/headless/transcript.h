@@ -12,6 +12,7 @@ enum class EntryKind {
     Close,         // a dialog was closed: id and result
     Step,          // a step was played
     Refused,       // the dialog refused the step's input (disabled, hidden, ...)
+    Bypass,        // a program's click went past the input rules (invoke)
     Message,       // a message box: text, caption, buttons, icon, owner, answer
     OpenFile,      // an open-file dialog: filter, title, answer
     BrowseFolder,  // a folder browser: title, answer
