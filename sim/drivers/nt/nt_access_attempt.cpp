@@ -12,6 +12,7 @@
 #include "sim/drivers/nt/nt_answer_handshake.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "sim/drivers/nt/nt_request_slots.h"
+#include "sim/drivers/nt/remembered_answers.h"
 
 namespace simnt {
 
@@ -58,6 +59,10 @@ std::optional<AccessOutcome> NtAccessAttempt::Run(const AccessRequest& request,
         return std::nullopt;
     }
     const AccessDecision decision = DecideAccess(*state, *request.operation, path);
+    if (const std::optional<AccessDecision> recalled = RecallAnswer(*state, decision)) {
+        return recalled->verdict == AccessVerdict::Allow ? Allowed(recalled->reason)
+                                                         : Denied(recalled->reason);
+    }
     switch (decision.verdict) {
         case AccessVerdict::Allow:
             return Allowed(decision.reason);
@@ -72,14 +77,30 @@ std::optional<AccessOutcome> NtAccessAttempt::Run(const AccessRequest& request,
                 return Denied(decision.reason + "; the on-the-fly password is wrong" +
                               (state->header.FlyPasswordSet() == 0 ? " (none is set)" : ""));
             }
+            Keep(*state, [&](NtDriverState& now) { return RememberPassword(now, *decision.item); });
             return Allowed(decision.reason + "; the on-the-fly password is right");
         }
         case AccessVerdict::Prompt:
             break;
     }
-    AccessOutcome held = Hold(request, path);
+    std::optional<bool> answer;
+    AccessOutcome held = Hold(request, path, answer);
+    if (answer) {
+        Keep(*state, [&](NtDriverState& now) {
+            return RememberPromptAnswer(now, *decision.item, *answer);
+        });
+    }
     held.verdict += " (" + decision.reason + ")";
     return held;
+}
+
+void NtAccessAttempt::Keep(const NtDriverState& decidedOn,
+                           const std::function<bool(NtDriverState&)>& keep) {
+    // An answer belongs to the configuration it was given under: after a reload or a new boot
+    // in the meantime it is not kept.
+    NtDriverStore(machineDir_).Update([&](NtDriverState& now) {
+        return now.bootId == decidedOn.bootId && now.reloads == decidedOn.reloads && keep(now);
+    });
 }
 
 NtAccessAttempt::Wait NtAccessAttempt::WaitForAnswer(std::uint32_t slot, win::HANDLE agent,
@@ -110,7 +131,8 @@ NtAccessAttempt::Wait NtAccessAttempt::WaitForAnswer(std::uint32_t slot, win::HA
     }
 }
 
-AccessOutcome NtAccessAttempt::Hold(const AccessRequest& request, const std::string& path) {
+AccessOutcome NtAccessAttempt::Hold(const AccessRequest& request, const std::string& path,
+                                    std::optional<bool>& answer) {
     halvern::RequestRecord record;
     record.SetOperationCode(request.operation->code);
     record.SetOperationKind(request.operation->kind);
@@ -145,6 +167,7 @@ AccessOutcome NtAccessAttempt::Hold(const AccessRequest& request, const std::str
         // The agent now reports the slot free and ends; wait for that, so that the slot is
         // released when this access is over.
         win::WaitForSingleObject(agent.hProcess, kAgentEndMs);
+        answer = *wait.answer == halvern::RequestRecord::kAnswerAllow;
         outcome = *wait.answer == halvern::RequestRecord::kAnswerAllow
                       ? Allowed("the user answered Yes in " + slotName)
                       : Denied("the user answered No in " + slotName);

@@ -13,6 +13,7 @@
 
 #include "platform/win32_types.h"
 #include "sim/drivers/nt/access_operations.h"
+#include "sim/drivers/nt/nt_driver_state.h"
 
 namespace simnt {
 
@@ -54,7 +55,11 @@ class NtAccessAttempt {
     };
     // Polls the slot until it is answered, the agent ended without answering, or time ran out.
     Wait WaitForAnswer(std::uint32_t slot, win::HANDLE agent, std::chrono::milliseconds timeout);
-    AccessOutcome Hold(const AccessRequest& request, const std::string& path);
+    // `answer` receives the user's answer (true: Yes) when one came.
+    AccessOutcome Hold(const AccessRequest& request, const std::string& path,
+                       std::optional<bool>& answer);
+    // Runs `keep` on the driver's state unless the configuration was reloaded since `decidedOn`.
+    void Keep(const NtDriverState& decidedOn, const std::function<bool(NtDriverState&)>& keep);
 
     std::filesystem::path machineDir_;
     PasswordSource password_;

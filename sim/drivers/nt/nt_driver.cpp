@@ -6,6 +6,7 @@
 #include "common/nt_protocol.h"
 #include "sim/drivers/nt/nt_config_reader.h"
 #include "sim/drivers/nt/nt_driver_store.h"
+#include "sim/drivers/nt/remembered_answers.h"
 
 namespace simnt {
 namespace {
@@ -79,6 +80,8 @@ bool AnswerRequest(HalvernDeviceCall& call, NtDriverState& state) {
 bool Dispatch(HalvernDeviceCall& call, NtDriverState& state) {
     switch (call.code) {
         case IOCTL_HALVGATE_RELOAD_CONFIG:
+            // The answers kept belong to the configuration being replaced.
+            ForgetAnswers(state);
             NtConfigReader::Reload(call.machineDir, state);
             return Succeed(call, 0);
         case IOCTL_HALVGATE_PROTECTION_ON:

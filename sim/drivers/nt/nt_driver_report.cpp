@@ -128,6 +128,33 @@ void ItemTable(std::ostringstream& out, const std::vector<NtItem>& items) {
     }
 }
 
+std::string ItemPathAt(const NtDriverState& state, std::size_t item) {
+    return item < state.items.size() ? Printable(state.items[item].path) : "(no such item)";
+}
+
+// The user's answers the driver keeps until the next reload (remembered_answers.h).
+void KeptAnswers(std::ostringstream& out, const NtDriverState& state) {
+    out << "Answers kept until the next reload\n";
+    bool any = false;
+    for (const auto& [item, allowed] : state.promptAnswers) {
+        any = true;
+        out << "  item " << item << " " << ItemPathAt(state, item) << ": answered "
+            << (allowed ? "Yes" : "No") << ", not asked again\n";
+    }
+    for (std::size_t item : state.passwordItems) {
+        any = true;
+        out << "  item " << item << " " << ItemPathAt(state, item)
+            << ": on-the-fly password given, not asked again\n";
+    }
+    if (state.passwordForAll) {
+        any = true;
+        out << "  every item: on-the-fly password given, not asked again\n";
+    }
+    if (!any) {
+        out << "  none\n";
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> NtDriverReport::ItemCells(const NtItem& item) {
@@ -188,6 +215,7 @@ std::string NtDriverReport::ShowText(const NtDriverState& state) {
     if (!any) {
         out << "  none held\n";
     }
+    KeptAnswers(out, state);
     return out.str();
 }
 
@@ -264,6 +292,13 @@ std::string NtDriverReport::ShowJson(const NtDriverState& state) {
         slots.push_back(std::move(entry));
     }
     out["slots"] = std::move(slots);
+    nlohmann::ordered_json promptAnswers = nlohmann::ordered_json::array();
+    for (const auto& [item, allowed] : state.promptAnswers) {
+        promptAnswers.push_back({{"item", item}, {"answer", allowed ? "yes" : "no"}});
+    }
+    out["promptAnswers"] = std::move(promptAnswers);
+    out["passwordItems"] = state.passwordItems;
+    out["passwordForAll"] = state.passwordForAll;
     return out.dump(2, ' ', true) + "\n";
 }
 

@@ -146,6 +146,18 @@ void ParseLine(const std::vector<std::string_view>& w, NtDriverState& s) {
             if (UnhexInto(w[1], header.bytes)) {
                 s.header = header;
             }
+        } else if (key == "password-item") {
+            std::size_t item = 0;
+            if (Number(w[1], item)) {
+                s.passwordItems.insert(item);
+            }
+        } else if (key == "password-all" && Number(w[1], flag)) {
+            s.passwordForAll = flag;
+        }
+    } else if (key == "prompt-answer" && w.size() == 3) {
+        std::size_t item = 0;
+        if (Number(w[1], item) && Number(w[2], flag)) {
+            s.promptAnswers[item] = flag;
         }
     } else if (key == "instance" && w.size() == 3) {
         std::uint32_t pid = 0;
@@ -233,6 +245,13 @@ std::string NtDriverState::ToText() const {
     for (const std::string& name : unauthorizedModules) {
         out << "unauthorized " << TextWord(name) << "\n";
     }
+    for (const auto& [item, allowed] : promptAnswers) {
+        out << "prompt-answer " << item << " " << allowed << "\n";
+    }
+    for (std::size_t item : passwordItems) {
+        out << "password-item " << item << "\n";
+    }
+    out << "password-all " << passwordForAll << "\n";
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const NtSlot& slot = slots[i];
         if (slot.state == NtSlot::State::Free) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,11 @@ struct NtDriverState {
     std::vector<std::string> unauthorizedModules;
 
     std::array<NtSlot, kSlotCount> slots;
+
+    // The user's answers kept since the last reload (remembered_answers.h), by item index.
+    std::map<std::size_t, bool> promptAnswers;  // true: answered Yes
+    std::set<std::size_t> passwordItems;        // the right password was given for these
+    bool passwordForAll = false;                // ... or once, for every item
 
     // A line-oriented text form; unknown or malformed lines are skipped when parsing.
     std::string ToText() const;

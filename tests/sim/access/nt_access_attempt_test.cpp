@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "common/driver_device.h"
+#include "common/nt_control_codes.h"
 #include "common/password_codec.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "tests/support/test_machine.h"
@@ -38,12 +41,34 @@ class NtAccessAttemptTest : public testing::Test {
         ::unsetenv("HALVERN_TRANSCRIPT");
     }
 
-    void Protect(std::uint32_t restricted, bool protectionOn = true) {
+    // One item C:\DATA\*; the driver asks every time unless the actions say otherwise.
+    void Protect(std::uint32_t restricted, bool protectionOn = true,
+                 std::uint32_t promptAction = halvern::ConfigHeader::kPromptAlways,
+                 std::uint32_t passwordAction = halvern::ConfigHeader::kPasswordAlways) {
         ASSERT_TRUE(NtDriverStore(pc.Directory()).Update([&](NtDriverState& state) {
-            state.items = {NtItem{"C:\\DATA\\*", 1, ~restricted}};
+            state.items = {NtItem{"C:\\DATA\\*", 1, ~restricted},
+                           NtItem{"C:\\MORE\\*", 1, ~restricted}};
             state.protectionOn = protectionOn;
+            state.header.SetPromptAction(promptAction);
+            state.header.SetPasswordAction(passwordAction);
             return true;
         }));
+    }
+
+    void SetFlyPassword(const char* text) {
+        ASSERT_TRUE(NtDriverStore(pc.Directory()).Update([&](NtDriverState& state) {
+            char plain[16] = {};
+            std::snprintf(plain, sizeof plain, "%s", text);
+            halvern::CPasswordCodec().Encode(plain, state.header.FlyPassword().data());
+            state.header.SetFlyPasswordSet(1);
+            return true;
+        }));
+    }
+
+    // The driver reads the files again: the items and header the fixture put into its state
+    // are replaced by those of the (missing) files, so the caller protects again.
+    void Reload() {
+        EXPECT_EQ(halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_RELOAD_CONFIG), 1);
     }
 
     AccessOutcome Access(const char* operation, const char* path, const char* answer = "",
@@ -122,15 +147,53 @@ TEST_F(NtAccessAttemptTest, DisableDeniesWithoutPromptAndProtectionOffAllows) {
 TEST_F(NtAccessAttemptTest, AskPasswordComparesTheOnTheFlyPassword) {
     Protect(kRead | kAskPassword);
     EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", "Secret").allowed);  // none set yet
-    ASSERT_TRUE(NtDriverStore(pc.Directory()).Update([](NtDriverState& state) {
-        char plain[16] = "Secret";
-        halvern::CPasswordCodec().Encode(plain, state.header.FlyPassword().data());
-        state.header.SetFlyPasswordSet(1);
-        return true;
-    }));
+    SetFlyPassword("Secret");
     EXPECT_TRUE(Access("read", "C:\\DATA\\A.TXT", "", "Secret").allowed);
     EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", "secret").allowed);
     EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", std::nullopt).allowed);
+}
+
+// Prompt action 2 keeps a Yes for the item until the next reload; a No is asked again, and
+// another item is asked on its own.
+TEST_F(NtAccessAttemptTest, AYesKeptForAnItemIsNotAskedAgainUntilTheNextReload) {
+    Protect(kRead | kPrompt, true, halvern::ConfigHeader::kPromptOnceForYes);
+    EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "answer no\n").allowed);
+    EXPECT_TRUE(Access("read", "C:\\DATA\\A.TXT", "answer yes\n").allowed);
+    std::filesystem::remove(transcript_);
+    const AccessOutcome kept = Access("read", "C:\\DATA\\B.TXT");
+    EXPECT_TRUE(kept.allowed);
+    EXPECT_NE(kept.verdict.find("the user answered Yes for this item since the last reload "
+                                "(prompt action 2: Prompt only once per protected file / folder "
+                                "for Yes)"),
+              std::string::npos)
+        << kept.verdict;
+    EXPECT_FALSE(std::filesystem::exists(transcript_));  // nobody was asked
+    EXPECT_FALSE(Access("read", "C:\\MORE\\C.TXT", "answer no\n").allowed);
+
+    Reload();
+    Protect(kRead | kPrompt, true, halvern::ConfigHeader::kPromptOnceForYes);
+    EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "answer no\n").allowed);
+    EXPECT_NE(Transcript().find("Continue ?\" \"Warning\" yesno warning"), std::string::npos)
+        << Transcript();
+}
+
+TEST_F(NtAccessAttemptTest, ARightPasswordIsKeptAsThePasswordActionSaysUntilANewBoot) {
+    Protect(kRead | kAskPassword, true, halvern::ConfigHeader::kPromptAlways,
+            halvern::ConfigHeader::kPasswordOncePerItem);
+    SetFlyPassword("beta");
+    EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", "wrong").allowed);
+    EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", std::nullopt).allowed);
+    EXPECT_TRUE(Access("read", "C:\\DATA\\A.TXT", "", "beta").allowed);
+    EXPECT_TRUE(Access("read", "C:\\DATA\\B.TXT", "", std::nullopt).allowed);
+    EXPECT_FALSE(Access("read", "C:\\MORE\\C.TXT", "", std::nullopt).allowed);
+
+    pc.EditSettings([](winsim::MachineSettings& settings) { ++settings.bootId; });
+    Protect(kRead | kAskPassword, true, halvern::ConfigHeader::kPromptAlways,
+            halvern::ConfigHeader::kPasswordOnceForAll);
+    SetFlyPassword("beta");
+    EXPECT_FALSE(Access("read", "C:\\DATA\\A.TXT", "", std::nullopt).allowed);
+    EXPECT_TRUE(Access("read", "C:\\MORE\\C.TXT", "", "beta").allowed);
+    EXPECT_TRUE(Access("read", "C:\\DATA\\A.TXT", "", std::nullopt).allowed);
 }
 
 TEST_F(NtAccessAttemptTest, AnAgentThatDoesNotAnswerInTimeLeavesTheAccessHeld) {

@@ -78,6 +78,28 @@ TEST(NtDriverReport, ShowTellsWhatIsEnforced) {
     EXPECT_EQ(json["slots"][0]["slot"], 2);
     EXPECT_EQ(json["slots"][0]["state"], "pending");
     EXPECT_EQ(json["slots"][0]["path"], "C:\\DATA\\A.TXT");
+    EXPECT_TRUE(Has(text, "Answers kept until the next reload\n  none\n"));
+    EXPECT_EQ(json["promptAnswers"], nlohmann::json::array());
+}
+
+TEST(NtDriverReport, ShowListsTheAnswersKeptUntilTheNextReload) {
+    NtDriverState state = NtDriverState::FromText("");
+    state.items = {{"C:\\DATA\\*", 1, 0xFFFB3F04}, {"C:\\MORE\\*", 1, 0xFFF73F04}};
+    state.promptAnswers = {{0, true}};
+    state.passwordItems = {1};
+    state.passwordForAll = true;
+    const std::string text = NtDriverReport::ShowText(state);
+    EXPECT_TRUE(Has(text,
+                    "Answers kept until the next reload\n"
+                    "  item 0 C:\\DATA\\*: answered Yes, not asked again\n"
+                    "  item 1 C:\\MORE\\*: on-the-fly password given, not asked again\n"
+                    "  every item: on-the-fly password given, not asked again\n"))
+        << text;
+    const nlohmann::json json = nlohmann::json::parse(NtDriverReport::ShowJson(state));
+    EXPECT_EQ(json["promptAnswers"],
+              nlohmann::json::parse(R"([{"item": 0, "answer": "yes"}])"));
+    EXPECT_EQ(json["passwordItems"], nlohmann::json::array({1}));
+    EXPECT_EQ(json["passwordForAll"], true);
 }
 
 TEST(NtDriverReport, DumpDecodesEveryHeaderField) {
