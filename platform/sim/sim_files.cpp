@@ -66,6 +66,14 @@ bool FillFindData(const fs::path& hostPath, const std::string& name, win::WIN32_
     return true;
 }
 
+// The read-only attribute is the owner's write permission bit: as on Windows it refuses writes,
+// replacement and deletion, also to a process running as root.
+bool ReadOnlyFile(const HostPath& where) {
+    struct stat st {};
+    return where.exists && !where.isDirectory && ::stat(where.path.c_str(), &st) == 0 &&
+           (st.st_mode & S_IWUSR) == 0;
+}
+
 // Host names that no Windows path can name are not listed.
 bool NameableOnWindows(const std::string& name) {
     for (char c : name) {
@@ -108,6 +116,9 @@ win::HFILE SimSystem::_lopen(win::LPCSTR path, int mode) {
     if (where.isDirectory) {
         return Fail(win::ERROR_ACCESS_DENIED);
     }
+    if ((mode & 0x3) != win::OF_READ && ReadOnlyFile(where)) {
+        return Fail(win::ERROR_ACCESS_DENIED);
+    }
     switch (mode & 0x3) {  // the share bits (0x10..0x40) are not simulated
         case win::OF_READ:
             return OpenHost(where, O_RDONLY, true, false);
@@ -126,7 +137,7 @@ win::HFILE SimSystem::_lcreat(win::LPCSTR path, int /*attributes*/) {
     if (error != win::ERROR_SUCCESS) {
         return Fail(error);
     }
-    if (where.isDirectory) {
+    if (where.isDirectory || ReadOnlyFile(where)) {
         return Fail(win::ERROR_ACCESS_DENIED);
     }
     return OpenHost(where, O_RDWR | O_CREAT | O_TRUNC, true, true);
@@ -238,7 +249,7 @@ int SimSystem::_unlink(const char* path) {
     if (error == win::ERROR_SUCCESS && !where.exists) {
         error = win::ERROR_FILE_NOT_FOUND;
     }
-    if (error == win::ERROR_SUCCESS && where.isDirectory) {
+    if (error == win::ERROR_SUCCESS && (where.isDirectory || ReadOnlyFile(where))) {
         error = win::ERROR_ACCESS_DENIED;
     }
     if (error == win::ERROR_SUCCESS && ::unlink(where.path.c_str()) != 0) {
@@ -293,7 +304,7 @@ win::BOOL SimSystem::MoveFileExA(win::LPCSTR from, win::LPCSTR to, win::DWORD fl
                           (cut == std::string::npos ? given : given.substr(cut + 1));
         } else if ((flags & win::MOVEFILE_REPLACE_EXISTING) == 0) {
             return FailBool(win::ERROR_ALREADY_EXISTS);
-        } else if (target.isDirectory || source.isDirectory) {
+        } else if (target.isDirectory || source.isDirectory || ReadOnlyFile(target)) {
             return FailBool(win::ERROR_ACCESS_DENIED);
         }
     }
@@ -393,8 +404,7 @@ win::HANDLE SimSystem::FindFirstFileA(win::LPCSTR pattern, win::WIN32_FIND_DATAA
     for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name != Machine::kBlankDiskMarker && NameableOnWindows(name) &&
-            WildcardMatch(leaf, name) &&
-            FillFindData(it->path(), name, entry)) {
+            WildcardMatch(leaf, name) && FillFindData(it->path(), name, entry)) {
             state.entries.push_back(entry);
         }
     }

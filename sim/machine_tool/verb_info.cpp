@@ -1,5 +1,7 @@
 // halvern-machine info: shows the machine.
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/sim/registry_hives.h"
@@ -10,6 +12,29 @@ namespace halvern_machine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the stand-ins recorded when the suite started them: which program (the uninstaller,
+// Notepad, the web browser), at which machine path, with which command line.
+void StartedStandIns(const winsim::Machine& machine) {
+    const fs::path log = machine.LogDirectory() / "processes.log";
+    std::printf("Programs started (%s):\n", log.c_str());
+    std::ifstream in(log);
+    std::string line;
+    bool any = false;
+    while (std::getline(in, line)) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) {
+            continue;
+        }
+        any = true;
+        std::printf("  %-11s %s  command line \"%s\"\n", line.substr(0, tab1).c_str(),
+                    line.substr(tab1 + 1, tab2 - tab1 - 1).c_str(), line.substr(tab2 + 1).c_str());
+    }
+    if (!any) {
+        std::printf("  none\n");
+    }
+}
 
 int RunInfo(const Arguments& args) {
     if (!args.empty()) {
@@ -70,6 +95,7 @@ int RunInfo(const Arguments& args) {
         std::printf("  %-19s %s%s\n", std::string(winsim::RegistryHives::RootName(hive)).c_str(),
                     hives.FileOf(hive).c_str(), state.c_str());
     }
+    StartedStandIns(*machine);
     return kExitOk;
 }
 
@@ -82,8 +108,10 @@ extern const Verb kInfoVerb = {"info", "show the machine: family, folders, drive
                                "drives with their types and host folders, the devices listed as "
                                "loaded and whether\n"
                                "their libraries exist, the build its launchers start (with the\n"
-                               "command that re-wires a machine of another or a missing build)\n"
-                               "and the registry hive files.\n",
+                               "command that re-wires a machine of another or a missing build),\n"
+                               "the registry hive files, and the programs outside the suite that\n"
+                               "were started (uninstaller, Notepad, web browser) with their\n"
+                               "command lines.\n",
                                RunInfo};
 
 }  // namespace halvern_machine

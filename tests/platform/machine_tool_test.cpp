@@ -91,6 +91,23 @@ TEST_F(MachineTool, InitRefusesAnExistingMachineWithoutForce) {
     EXPECT_NE(info.out.find("nolx"), std::string::npos) << info.out;
 }
 
+// The uninstaller stand-in records that it ran, and info reports it with its command line.
+TEST_F(MachineTool, InfoReportsTheProgramsTheSuiteStarted) {
+    ASSERT_EQ(Run(MachineEnv(), "init").code, 0);
+    EXPECT_NE(Run(MachineEnv(), "info").out.find("Programs started ("), std::string::npos);
+    const fs::path uninstaller = dir_ / "pc/drives/c/Program Files/Halvern/uninst.exe";
+    const std::string launch = "env -i PATH=/usr/bin:/bin " + MachineEnv() +
+                               " HALVERN_PROGRAM='C:\\Program Files\\Halvern\\uninst.exe' '" +
+                               uninstaller.string() + "' /silent";
+    ASSERT_EQ(std::system(launch.c_str()), 0);
+    Result info = Run(MachineEnv(), "info");
+    EXPECT_NE(info.out.find("  uninstaller C:\\Program Files\\Halvern\\uninst.exe  command line "
+                            "\"/silent\"\n"),
+              std::string::npos)
+        << info.out;
+    EXPECT_EQ(info.out.find("  none\n", info.out.find("Programs started")), std::string::npos);
+}
+
 TEST_F(MachineTool, AMissingMachineSaysHowToMakeOne) {
     Result info = Run(MachineEnv(), "info");
     EXPECT_EQ(info.code, 1);

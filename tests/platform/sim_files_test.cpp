@@ -1,5 +1,6 @@
 // The file calls of the simulated PC against the documented Win32 behaviour.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,6 +162,31 @@ TEST(SimFiles, MoveFileExReplacesOnlyWhenAsked) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_FILE_NOT_FOUND);
 }
 
+// The read-only attribute refuses writing, truncating, replacing and deleting the file, also
+// to tests that run as root; reading and renaming another file beside it still work.
+TEST(SimFiles, AReadOnlyFileRefusesEveryChange) {
+    TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
+    pc.WriteFile("C:\\CONFIG.CFG", "old");
+    pc.WriteFile("C:\\new.cfg", "new");
+    ASSERT_EQ(::chmod(pc.HostPath("C:\\CONFIG.CFG").c_str(), 0444), 0);
+    EXPECT_EQ(win::GetFileAttributesA("C:\\CONFIG.CFG") & win::FILE_ATTRIBUTE_READONLY,
+              win::FILE_ATTRIBUTE_READONLY);
+    for (int mode : {win::OF_WRITE, win::OF_READWRITE}) {
+        EXPECT_EQ(win::_lopen("C:\\CONFIG.CFG", mode), win::HFILE_ERROR);
+        EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(win::_lcreat("C:\\CONFIG.CFG", 0), win::HFILE_ERROR);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(win::MoveFileExA("C:\\new.cfg", "C:\\CONFIG.CFG", win::MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(win::GetLastError(), win::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(win::_unlink("C:\\CONFIG.CFG"), -1);
+    EXPECT_EQ(pc.ReadFile("C:\\CONFIG.CFG"), "old");
+    const win::HFILE read = win::_lopen("C:\\CONFIG.CFG", win::OF_READ);
+    EXPECT_NE(read, win::HFILE_ERROR);
+    win::_lclose(read);
+    EXPECT_TRUE(win::MoveFileExA("C:\\new.cfg", "C:\\other.cfg", 0));
+}
+
 TEST(SimFiles, CreateDirectoryAndAttributes) {
     TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
     EXPECT_TRUE(win::CreateDirectoryA("C:\\Data", nullptr));
@@ -193,8 +219,7 @@ TEST(SimFiles, PathsAreCaseInsensitiveAndNewNamesKeepTheirCase) {
 
 TEST(SimFiles, DotDotNeverLeavesTheDrive) {
     TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
-    EXPECT_EQ(win::GetFileAttributesA("C:\\..\\..\\..\\machine.ini"),
-              win::INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(win::GetFileAttributesA("C:\\..\\..\\..\\machine.ini"), win::INVALID_FILE_ATTRIBUTES);
     const win::HFILE file = win::_lcreat("C:\\..\\..\\escaped.txt", 0);
     EXPECT_NE(file, win::HFILE_ERROR);
     win::_lclose(file);
@@ -307,7 +332,10 @@ TEST(SimFiles, DriveMappedToAnyHostFolderWithAType) {
     TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
     const std::filesystem::path cd = pc.Directory() / "cdrom";
     std::filesystem::create_directories(cd);
-    { std::FILE* f = std::fopen((cd / "SETUP.EXE").c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((cd / "SETUP.EXE").c_str(), "w");
+        std::fclose(f);
+    }
     pc.EditSettings([&](winsim::MachineSettings& settings) {
         settings.drives['D'] = {cd.string(), winsim::DriveKind::CdRom};
     });
