@@ -139,6 +139,14 @@ TEST_F(AccessRoad, PromptYesThenNoThenDisableThenProtectionOff) {
     EXPECT_EQ(Transcript("yes"), std::string(kPrompt) + "yes\n");
     EXPECT_TRUE(AllSlotsFree());
 
+    // The header's prompt action keeps a Yes until the next reload, which the next Apply
+    // sends: then the user is asked again.
+    EXPECT_EQ(ReadDataFile("kept", "answer no\n", verdict), 0) << verdict;
+    EXPECT_NE(verdict.find("the user answered Yes for this item since the last reload"),
+              std::string::npos)
+        << verdict;
+    EXPECT_FALSE(fs::exists(dir_ / "kept.transcript"));  // nobody was asked
+    ProtectData("IDC_ACTION_PROMPT");
     EXPECT_EQ(ReadDataFile("no", "answer no\n", verdict), 1) << verdict;
     EXPECT_EQ(verdict.rfind("denied: the user answered No", 0), 0u) << verdict;
     EXPECT_EQ(Transcript("no"), std::string(kPrompt) + "no\n");
@@ -251,6 +259,13 @@ TEST_F(AccessRoad, AskPasswordTakesTheOnTheFlyPasswordFromTheTerminalWithoutEcho
     const std::vector<std::string> argv = {(bin_ / "halvern-machine").string(), "access", "read",
                                            "C:\\DATA\\A.TXT"};
     int code = -1;
+    // The wrong password first: the default password action keeps a right one for the item
+    // until the next reload, after which nothing would be asked.
+    const std::string wrong =
+        RunOnTerminal(machine_, argv, "On-the-fly password: ", "secret\n", code);
+    EXPECT_EQ(code, 1) << wrong;
+    EXPECT_NE(wrong.find("the on-the-fly password is wrong"), std::string::npos) << wrong;
+
     const std::string right =
         RunOnTerminal(machine_, argv, "On-the-fly password: ", "Secret\n", code);
     EXPECT_EQ(code, 0) << right;
@@ -259,11 +274,6 @@ TEST_F(AccessRoad, AskPasswordTakesTheOnTheFlyPasswordFromTheTerminalWithoutEcho
               std::string::npos)
         << right;
     EXPECT_EQ(right.find("Secret"), std::string::npos) << right;  // not echoed
-
-    const std::string wrong =
-        RunOnTerminal(machine_, argv, "On-the-fly password: ", "secret\n", code);
-    EXPECT_EQ(code, 1) << wrong;
-    EXPECT_NE(wrong.find("the on-the-fly password is wrong"), std::string::npos) << wrong;
 
     // Given on the command line, nothing is asked.
     EXPECT_EQ(Shell(Tool() + " access read 'C:\\DATA\\A.TXT' --password Secret > /dev/null"), 0);
