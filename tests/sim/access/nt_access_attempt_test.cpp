@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/password_codec.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "tests/support/test_machine.h"
