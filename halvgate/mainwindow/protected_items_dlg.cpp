@@ -14,6 +14,7 @@
 #include "halvgate/res/icon_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
 #include "halvgate/res/protected_items_dialog_resource.h"
+#include "halvgate/settings/settings_dlg.h"
 #include "ui/common_dialogs.h"
 
 namespace halvgate {
@@ -56,6 +57,7 @@ const ui::MessageMapEntry<CProtectedItemsDlg> CProtectedItemsDlg::kMessageMap[] 
     {N::Clicked, IDC_RELOAD, &CProtectedItemsDlg::OnReload},
     {N::Clicked, IDC_CLOSE, &CProtectedItemsDlg::OnCloseButton},
     {N::Clicked, IDC_ABOUT, &CProtectedItemsDlg::OnAbout},
+    {N::Clicked, IDC_SETTINGS, &CProtectedItemsDlg::OnSettings},
 };
 
 namespace {
@@ -365,6 +367,20 @@ std::uint32_t CProtectedItemsDlg::MaskFromEditor() {
 void CProtectedItemsDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
+}
+
+// NT: Settings edits the window's header and writes it into the item file; Windows 9x: the
+// session user name selects the driver's requests. Uninstall from there ends the program.
+void CProtectedItemsDlg::OnSettings() {
+    CSettingsDlg settings;
+    if (IsWindows9x()) {
+        // The window's session user name is always empty.
+        settings.SetSessionUserName("");
+    } else {
+        settings.SetUpNt(&header_, itemFilePath_);
+    }
+    settings.SetMainWindowHooks({[this] { noSwitchBack_ = 1; }, [this] { DestroyWindow(); }});
+    settings.DoModal();
 }
 
 void CProtectedItemsDlg::OnSysCommand(unsigned id) {

@@ -106,6 +106,7 @@ class CProtectedItemsDlg : public ui::Dialog {
     void OnReload();
     void OnCloseButton();
     void OnAbout();
+    void OnSettings();
 
     bool ApplyNt();
     bool IsWindows9x() const;

@@ -23,6 +23,10 @@
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/halvgate_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/settings/action_settings_dlg.h"
+#include "halvgate/settings/config_location_dlg.h"
+#include "halvgate/settings/hotkey_dlg.h"
+#include "halvgate/settings/settings_dlg.h"
 #include "tests/support/test_machine.h"
 #include "tests/ui_qt/qt_test_support.h"
 #include "ui/qt/qt_group_box.h"
@@ -317,6 +321,79 @@ TEST_F(HalvgateWindowsTest, MainWindowSession) {
     EXPECT_EQ(window.DoModal(), IDCANCEL);
     EXPECT_TRUE(played);
     EXPECT_FALSE(pc.ReadFile("C:\\WINDOWS\\DO2000IF.CFG").empty());
+}
+
+// The settings dialogs: each control shown as its template says, the captions fitting, the
+// tab order, and a screenshot.
+TEST_F(HalvgateWindowsTest, SettingsDialog) {
+    halvern::ConfigHeader header;
+    header.SetDefaults();
+    halvgate::CSettingsDlg settings;
+    settings.SetUpNt(&header, "C:\\WINDOWS\\DO2000IF.CFG");
+    InLoop(settings, [&] {
+        ExpectWindowShowsTemplate(settings);
+        ExpectTabOrderFollowsTemplate(settings);
+        // The label fields read as labels: filled, without a frame, not editable.
+        auto* label = WidgetOf<QLineEdit>(settings, "IDC_FLY_PASSWORD_LABEL");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("On the Fly Password"));
+        EXPECT_FALSE(label->hasFrame());
+        EXPECT_TRUE(label->isReadOnly());
+        EXPECT_EQ(WidgetOf<QLineEdit>(settings, "IDC_LOGON_PASSWORD")->echoMode(),
+                  QLineEdit::Password);
+        EXPECT_FALSE(WidgetOf(settings, "IDC_CONFIG_LOCATION")->isVisible());
+        SaveScreenshot(settings, "settings-dialog.png");
+        QTest::keyClick(WindowOf(settings), Qt::Key_Escape);
+    });
+    EXPECT_EQ(settings.DoModal(), IDCANCEL);
+}
+
+TEST_F(HalvgateWindowsTest, ActionSettingsDialog) {
+    halvern::ConfigHeader header;
+    header.SetDefaults();
+    win::DWORD changed = 0;
+    halvgate::CActionSettingsDlg actions;
+    actions.SetUp(&header, &changed);
+    InLoop(actions, [&] {
+        ExpectWindowShowsTemplate(actions);
+        EXPECT_TRUE(WidgetOf<QRadioButton>(actions, "IDC_PROMPT_ONCE_YES")->isChecked());
+        SaveScreenshot(actions, "action-settings.png");
+        QTest::mouseClick(WidgetOf(actions, "IDOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(actions.DoModal(), IDOK);
+}
+
+TEST_F(HalvgateWindowsTest, HotkeySettingsDialog) {
+    halvgate::CHotkeyDlg hotkeys;
+    InLoop(hotkeys, [&] {
+        ExpectWindowShowsTemplate(hotkeys);
+        ExpectTabOrderFollowsTemplate(hotkeys);
+        QTest::mouseClick(WidgetOf(hotkeys, "IDC_LOGIN_ENABLE"), Qt::LeftButton);
+        EXPECT_TRUE(WidgetOf(hotkeys, "IDC_LOGIN_KEY")->isEnabled());
+        SaveScreenshot(hotkeys, "hotkey-settings.png");
+        EXPECT_TRUE(WithNextModal(
+            [&] { QTest::keyClick(WindowOf(hotkeys), Qt::Key_Escape); },
+            [&](QWidget& box) {
+                auto* question = qobject_cast<QMessageBox*>(&box);
+                ASSERT_NE(question, nullptr);
+                EXPECT_EQ(question->text(),
+                          QStringLiteral("Changes had been made. Apply before leaving ?"));
+                question->button(QMessageBox::No)->click();
+            }));
+    });
+    EXPECT_EQ(hotkeys.DoModal(), IDCANCEL);
+}
+
+TEST_F(HalvgateWindowsTest, ConfigLocationDialog) {
+    halvgate::CConfigLocationDlg location;
+    InLoop(location, [&] {
+        ExpectWindowShowsTemplate(location);
+        ExpectTabOrderFollowsTemplate(location);
+        EXPECT_FALSE(WidgetOf(location, "IDC_PATH")->isEnabled());
+        SaveScreenshot(location, "config-location.png");
+        QTest::keyClick(WindowOf(location), Qt::Key_Escape);
+    });
+    EXPECT_EQ(location.DoModal(), IDCANCEL);
 }
 
 }  // namespace
