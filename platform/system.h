@@ -69,6 +69,13 @@ class ISystem {
     virtual BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) = 0;
     virtual DWORD GetCurrentProcessId() = 0;
 
+    // Messages of the calling thread's queue
+    virtual BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax,
+                              UINT remove) = 0;
+    virtual BOOL TranslateMessage(const MSG* msg) = 0;
+    virtual LRESULT DispatchMessageA(const MSG* msg) = 0;
+    virtual BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
     // Time
     virtual void GetSystemTime(SYSTEMTIME* time) = 0;
     virtual DWORD GetTickCount() = 0;

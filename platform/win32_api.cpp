@@ -162,6 +162,18 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
 DWORD GetCurrentProcessId() {
     return Current().GetCurrentProcessId();
 }
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+    return Current().PeekMessageA(msg, window, filterMin, filterMax, remove);
+}
+BOOL TranslateMessage(const MSG* msg) {
+    return Current().TranslateMessage(msg);
+}
+LRESULT DispatchMessageA(const MSG* msg) {
+    return Current().DispatchMessageA(msg);
+}
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Current().PostThreadMessageA(threadId, message, wParam, lParam);
+}
 void GetSystemTime(SYSTEMTIME* time) {
     Current().GetSystemTime(time);
 }

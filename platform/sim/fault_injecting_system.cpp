@@ -192,8 +192,7 @@ win::DWORD FaultInjectingSystem::GetFileAttributesA(win::LPCSTR path) {
     return inner_.GetFileAttributesA(path);
 }
 
-win::HANDLE FaultInjectingSystem::FindFirstFileA(win::LPCSTR pattern,
-                                                 win::WIN32_FIND_DATAA* data) {
+win::HANDLE FaultInjectingSystem::FindFirstFileA(win::LPCSTR pattern, win::WIN32_FIND_DATAA* data) {
     return inner_.FindFirstFileA(pattern, data);
 }
 
@@ -242,9 +241,9 @@ win::LONG FaultInjectingSystem::RegQueryValueExA(win::HKEY key, win::LPCSTR name
     return inner_.RegQueryValueExA(key, name, reserved, type, data, size);
 }
 
-win::LONG FaultInjectingSystem::RegSetValueExA(win::HKEY key, win::LPCSTR name,
-                                               win::DWORD reserved, win::DWORD type,
-                                               const win::BYTE* data, win::DWORD size) {
+win::LONG FaultInjectingSystem::RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved,
+                                               win::DWORD type, const win::BYTE* data,
+                                               win::DWORD size) {
     const std::string valueName = name == nullptr ? "" : name;
     for (const ValueFault& fault : registryFaults_) {
         if (fault.pattern.empty() ? valueName.empty() : WildcardMatch(fault.pattern, valueName)) {
@@ -265,11 +264,12 @@ win::LONG FaultInjectingSystem::RegCloseKey(win::HKEY key) {
 
 // ---- devices --------------------------------------------------------------------------------
 
-win::HANDLE FaultInjectingSystem::CreateFileA(win::LPCSTR name, win::DWORD access,
-                                              win::DWORD share, win::SECURITY_ATTRIBUTES* security,
+win::HANDLE FaultInjectingSystem::CreateFileA(win::LPCSTR name, win::DWORD access, win::DWORD share,
+                                              win::SECURITY_ATTRIBUTES* security,
                                               win::DWORD disposition, win::DWORD flags,
                                               win::HANDLE templateFile) {
-    if (name != nullptr && std::string_view(name).substr(0, kDevicePrefix.size()) == kDevicePrefix) {
+    if (name != nullptr &&
+        std::string_view(name).substr(0, kDevicePrefix.size()) == kDevicePrefix) {
         const std::string_view device = std::string_view(name).substr(kDevicePrefix.size());
         for (const std::string& missing : missingDevices_) {
             if (EqualsNoCase(missing, device)) {
@@ -289,10 +289,9 @@ win::HANDLE FaultInjectingSystem::CreateFileA(win::LPCSTR name, win::DWORD acces
     return handle;
 }
 
-win::BOOL FaultInjectingSystem::DeviceIoControl(win::HANDLE device, win::DWORD code,
-                                                win::LPVOID in, win::DWORD inSize,
-                                                win::LPVOID out, win::DWORD outSize,
-                                                win::LPDWORD bytesReturned,
+win::BOOL FaultInjectingSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, win::LPVOID in,
+                                                win::DWORD inSize, win::LPVOID out,
+                                                win::DWORD outSize, win::LPDWORD bytesReturned,
                                                 win::OVERLAPPED* overlapped) {
     return inner_.DeviceIoControl(device, code, in, inSize, out, outSize, bytesReturned,
                                   overlapped);
@@ -389,6 +388,24 @@ win::BOOL FaultInjectingSystem::GetExitCodeProcess(win::HANDLE process, win::LPD
 
 win::DWORD FaultInjectingSystem::GetCurrentProcessId() {
     return inner_.GetCurrentProcessId();
+}
+
+win::BOOL FaultInjectingSystem::PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                                             win::UINT filterMax, win::UINT remove) {
+    return inner_.PeekMessageA(msg, window, filterMin, filterMax, remove);
+}
+
+win::BOOL FaultInjectingSystem::TranslateMessage(const win::MSG* msg) {
+    return inner_.TranslateMessage(msg);
+}
+
+win::LRESULT FaultInjectingSystem::DispatchMessageA(const win::MSG* msg) {
+    return inner_.DispatchMessageA(msg);
+}
+
+win::BOOL FaultInjectingSystem::PostThreadMessageA(win::DWORD threadId, win::UINT message,
+                                                   win::WPARAM wParam, win::LPARAM lParam) {
+    return inner_.PostThreadMessageA(threadId, message, wParam, lParam);
 }
 
 void FaultInjectingSystem::GetSystemTime(win::SYSTEMTIME* time) {

@@ -42,7 +42,8 @@ class FaultInjectingSystem : public win::ISystem {
     // ERROR_PROC_NOT_FOUND ("*" for any library).
     void MissingExport(std::string libraryName, std::string exportName);
     // RegSetValueExA of a matching value name fails with `error`, storing nothing.
-    void FailRegistryWrite(std::string valueNamePattern, win::LONG error = win::ERROR_ACCESS_DENIED);
+    void FailRegistryWrite(std::string valueNamePattern,
+                           win::LONG error = win::ERROR_ACCESS_DENIED);
     // Forgets every fault.
     void Clear();
     // How many calls were made to fail (or shortened) so far.
@@ -71,8 +72,8 @@ class FaultInjectingSystem : public win::ISystem {
     win::LONG RegCreateKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) override;
     win::LONG RegQueryValueExA(win::HKEY key, win::LPCSTR name, win::LPDWORD reserved,
                                win::LPDWORD type, win::LPBYTE data, win::LPDWORD size) override;
-    win::LONG RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved,
-                             win::DWORD type, const win::BYTE* data, win::DWORD size) override;
+    win::LONG RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved, win::DWORD type,
+                             const win::BYTE* data, win::DWORD size) override;
     win::LONG RegDeleteValueA(win::HKEY key, win::LPCSTR name) override;
     win::LONG RegCloseKey(win::HKEY key) override;
     win::HANDLE CreateFileA(win::LPCSTR name, win::DWORD access, win::DWORD share,
@@ -86,8 +87,7 @@ class FaultInjectingSystem : public win::ISystem {
     win::HMODULE LoadLibraryA(win::LPCSTR name) override;
     win::FARPROC GetProcAddress(win::HMODULE module, win::LPCSTR name) override;
     win::BOOL FreeLibrary(win::HMODULE module) override;
-    win::DWORD GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer,
-                                  win::DWORD size) override;
+    win::DWORD GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer, win::DWORD size) override;
     win::UINT WinExec(win::LPCSTR commandLine, win::UINT show) override;
     win::BOOL CreateProcessA(win::LPCSTR application, win::LPSTR commandLine,
                              win::SECURITY_ATTRIBUTES* processSecurity,
@@ -98,6 +98,12 @@ class FaultInjectingSystem : public win::ISystem {
     win::DWORD WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) override;
     win::BOOL GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) override;
     win::DWORD GetCurrentProcessId() override;
+    win::BOOL PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                           win::UINT filterMax, win::UINT remove) override;
+    win::BOOL TranslateMessage(const win::MSG* msg) override;
+    win::LRESULT DispatchMessageA(const win::MSG* msg) override;
+    win::BOOL PostThreadMessageA(win::DWORD threadId, win::UINT message, win::WPARAM wParam,
+                                 win::LPARAM lParam) override;
     void GetSystemTime(win::SYSTEMTIME* time) override;
     win::DWORD GetTickCount() override;
     void Sleep(win::DWORD milliseconds) override;
@@ -134,8 +140,8 @@ class FaultInjectingSystem : public win::ISystem {
     std::vector<std::string> missingLibraries_;
     std::vector<ExportFault> missingExports_;
     std::vector<ValueFault> registryFaults_;
-    std::map<win::HFILE, std::string> filePaths_;        // files opened through the wrapper
-    std::map<win::HMODULE, std::string> libraryNames_;   // libraries loaded through it
+    std::map<win::HFILE, std::string> filePaths_;       // files opened through the wrapper
+    std::map<win::HMODULE, std::string> libraryNames_;  // libraries loaded through it
     int injected_ = 0;
 };
 

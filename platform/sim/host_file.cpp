@@ -36,7 +36,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
-bool ReplaceFile(const std::filesystem::path& path, const std::string& content, std::string& error) {
+bool ReplaceFile(const std::filesystem::path& path, const std::string& content,
+                 std::string& error) {
     std::filesystem::path temp = path;
     temp += ".new-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -69,6 +70,19 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& content, 
         return false;
     }
     return true;
+}
+
+bool AppendLine(const std::filesystem::path& path, const std::string& line) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string text = line + "\n";
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
+    return written == static_cast<ssize_t>(text.size());
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile, Mode mode) {

@@ -15,6 +15,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // that readers see the old or the new content and never a part. False with a message.
 bool ReplaceFile(const std::filesystem::path& path, const std::string& content, std::string& error);
 
+// Appends one line (a line break is added) to a log file, creating it and its folder when
+// missing. One write per line, so that the lines of several processes never interleave.
+bool AppendLine(const std::filesystem::path& path, const std::string& line);
+
 // An flock() held for the object's lifetime on a lock file (created when missing).
 class FileLock {
   public:

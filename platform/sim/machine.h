@@ -100,6 +100,11 @@ class Machine {
     std::filesystem::path RegistryDirectory() const { return dir_ / "registry"; }
     std::filesystem::path DeviceDirectory() const { return dir_ / "devices"; }
     std::filesystem::path LogDirectory() const { return dir_ / "log"; }
+    // What the machine tool keeps of the running session (boot, Halvidle, shutdown).
+    std::filesystem::path SessionDirectory() const { return dir_ / "session"; }
+    // Present from a shutdown until the next boot: the session has ended, and every program's
+    // message queue holds WM_QUIT.
+    std::filesystem::path SessionEndedFile() const { return SessionDirectory() / "ended"; }
 
     // The host folder of a drive (absolute), or empty when the drive is not defined or absent.
     std::filesystem::path DriveFolder(char letter) const;

@@ -40,6 +40,10 @@ ProgramHost::ProgramHost(std::string_view programName, int argc, char** argv)
     if (cwd != nullptr && *cwd != '\0') {
         system_->SetCurrentDirectory(cwd);
     }
+    const char* trace = std::getenv("HALVERN_DEVICE_TRACE");
+    if (trace != nullptr && *trace != '\0') {
+        system_->SetDeviceTrace(trace);
+    }
     tracer_ = TracingSystem::FromEnvironment(*system_, std::string(programName));
     installed_ = std::make_unique<win::ScopedSystem>(tracer_ ? static_cast<win::ISystem&>(*tracer_)
                                                              : *system_);

@@ -83,9 +83,8 @@ std::shared_ptr<IDevice> SimSystem::DriverFor(const std::string& name, win::DWOR
 }
 
 win::HANDLE SimSystem::CreateFileA(win::LPCSTR name, win::DWORD access, win::DWORD /*share*/,
-                                   win::SECURITY_ATTRIBUTES* /*security*/,
-                                   win::DWORD disposition, win::DWORD /*flags*/,
-                                   win::HANDLE /*templateFile*/) {
+                                   win::SECURITY_ATTRIBUTES* /*security*/, win::DWORD disposition,
+                                   win::DWORD /*flags*/, win::HANDLE /*templateFile*/) {
     if (name == nullptr) {
         return FailHandle(win::ERROR_INVALID_PARAMETER);
     }
@@ -94,7 +93,8 @@ win::HANDLE SimSystem::CreateFileA(win::LPCSTR name, win::DWORD access, win::DWO
     if (text.substr(0, kDevicePrefix.size()) == kDevicePrefix) {
         const std::string deviceName(text.substr(kDevicePrefix.size()));
         // NT checks the creation disposition; a 9x VxD open passes 0 and FILE_FLAG_DELETE_ON_CLOSE.
-        if (family == Family::Nt && (disposition < win::CREATE_NEW || disposition > kTruncateExisting)) {
+        if (family == Family::Nt &&
+            (disposition < win::CREATE_NEW || disposition > kTruncateExisting)) {
             return FailHandle(win::ERROR_INVALID_PARAMETER);
         }
         std::shared_ptr<IDevice> device;
@@ -159,8 +159,8 @@ win::HANDLE SimSystem::CreateFileA(win::LPCSTR name, win::DWORD access, win::DWO
         return FailHandle(Win32ErrorOf(errno));
     }
     // CREATE_ALWAYS and OPEN_ALWAYS on an existing file succeed and say so.
-    win::SetLastError(where.exists && (disposition == win::CREATE_ALWAYS ||
-                                       disposition == win::OPEN_ALWAYS)
+    win::SetLastError(where.exists &&
+                              (disposition == win::CREATE_ALWAYS || disposition == win::OPEN_ALWAYS)
                           ? win::ERROR_ALREADY_EXISTS
                           : win::ERROR_SUCCESS);
     return AddObject(OpenFile{fd, canRead, canWrite});
@@ -192,14 +192,36 @@ win::BOOL SimSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, win::L
                       FileLock::Mode::Exclusive);
         ok = open->device->Control(call);
     }
+    const win::DWORD returned =
+        call.bytesReturned <= call.outSize ? call.bytesReturned : call.outSize;
+    if (!deviceTrace_.empty()) {
+        TraceDeviceCall(open->name, code, ok, ok ? returned : call.error, out);
+    }
     if (!ok) {
         win::SetLastError(call.error != 0 ? call.error : win::ERROR_GEN_FAILURE);
         return win::FALSE;  // *bytesReturned stays as it was
     }
     if (bytesReturned != nullptr) {
-        *bytesReturned = call.bytesReturned <= call.outSize ? call.bytesReturned : call.outSize;
+        *bytesReturned = returned;
     }
     return win::TRUE;
+}
+
+void SimSystem::TraceDeviceCall(const std::string& device, win::DWORD code, bool ok,
+                                win::DWORD returnedOrError, const void* out) const {
+    char line[128];
+    if (!ok) {
+        std::snprintf(line, sizeof line, "%s 0x%08X failed %u", device.c_str(), code,
+                      returnedOrError);
+    } else if (returnedOrError == 4 && out != nullptr) {
+        const auto* bytes = static_cast<const unsigned char*>(out);
+        const unsigned value =
+            bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<unsigned>(bytes[3]) << 24);
+        std::snprintf(line, sizeof line, "%s 0x%08X ok 4 %u", device.c_str(), code, value);
+    } else {
+        std::snprintf(line, sizeof line, "%s 0x%08X ok %u", device.c_str(), code, returnedOrError);
+    }
+    AppendLine(deviceTrace_, line);
 }
 
 }  // namespace winsim

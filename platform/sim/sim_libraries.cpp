@@ -1,11 +1,15 @@
 // SimSystem: libraries. LoadLibraryA searches the machine as Windows does (the program's folder,
 // the system folder, the Windows folder, the current folder); the file found there, whatever
-// its name (zuvud.dll), is a host shared object opened with dlopen.
+// its name (zuvud.dll), is a host shared object opened with dlopen. KERNEL32.DLL is part of the
+// simulated PC itself and always loaded; of its exports only RegisterServiceProcess is given,
+// and only on Windows 9x machines, as the NT family has none.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sim/host_file.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/text.h"
 #include "platform/win32_api.h"
@@ -33,6 +37,30 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+constexpr const char* kKernelName = "kernel32.dll";
+constexpr const char* kRegisterServiceProcess = "RegisterServiceProcess";
+
+// The handle of the simulated KERNEL32.DLL: an address no dlopen handle can have.
+win::HMODULE KernelModule() {
+    static const char kernel = 0;
+    return reinterpret_cast<win::HMODULE>(const_cast<char*>(&kernel));
+}
+
+// The system that handed out RegisterServiceProcess last: the one its calls are recorded in.
+// Programs have one system and one thread, so there is one such system per process.
+const SimSystem* g_serviceProcessOwner = nullptr;
+
+// Windows 9x hides a registered service process from the task list; here the call is
+// recorded in the machine's log/kernel32.log ("PID RegisterServiceProcess PROCESS TYPE").
+win::DWORD RegisterServiceProcess(win::DWORD processId, win::DWORD type) {
+    if (g_serviceProcessOwner != nullptr) {
+        AppendLine(g_serviceProcessOwner->GetMachine().LogDirectory() / "kernel32.log",
+                   std::to_string(::getpid()) + " RegisterServiceProcess " +
+                       std::to_string(processId) + " " + std::to_string(type));
+    }
+    return 1;
+}
+
 // The process's own module, as GetModuleHandleA(NULL) gives it.
 win::HMODULE SelfModule() {
     static void* const self = ::dlopen(nullptr, RTLD_NOW);
@@ -48,8 +76,8 @@ std::string SimSystem::FindLibrary(const std::string& name, std::string& machine
         candidates.push_back(file);
     } else {
         for (const std::string& folder :
-             {WindowsFolderOf(programPath_), machine_.Settings().systemDir, machine_.Settings().windowsDir,
-              currentDir_}) {
+             {WindowsFolderOf(programPath_), machine_.Settings().systemDir,
+              machine_.Settings().windowsDir, currentDir_}) {
             if (!folder.empty()) {
                 candidates.push_back(JoinWindowsPath(folder, file));
             }
@@ -68,10 +96,19 @@ std::string SimSystem::FindLibrary(const std::string& name, std::string& machine
     return {};
 }
 
+void SimSystem::ForgetKernelExports() const {
+    if (g_serviceProcessOwner == this) {
+        g_serviceProcessOwner = nullptr;
+    }
+}
+
 win::HMODULE SimSystem::LoadLibraryA(win::LPCSTR name) {
     if (name == nullptr || *name == '\0') {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
+    if (EqualsNoCase(BaseName(WithLibraryExtension(name)), kKernelName)) {
+        return KernelModule();
     }
     std::string machinePath;
     const std::string hostPath = FindLibrary(name, machinePath);
@@ -104,6 +141,9 @@ win::HMODULE SimSystem::GetModuleHandleA(win::LPCSTR name) {
         return SelfModule();
     }
     const std::string wanted = BaseName(WithLibraryExtension(name));
+    if (EqualsNoCase(wanted, kKernelName)) {
+        return KernelModule();
+    }
     for (const auto& [handle, module] : modules_) {
         if (EqualsNoCase(module.baseName, wanted)) {
             return handle;
@@ -114,6 +154,16 @@ win::HMODULE SimSystem::GetModuleHandleA(win::LPCSTR name) {
 }
 
 win::FARPROC SimSystem::GetProcAddress(win::HMODULE module, win::LPCSTR name) {
+    if (module == KernelModule()) {
+        const bool named = name != nullptr && reinterpret_cast<std::uintptr_t>(name) >= 0x10000;
+        if (named && machine_.Settings().family == Family::Win9x &&
+            std::strcmp(name, kRegisterServiceProcess) == 0) {
+            g_serviceProcessOwner = this;
+            return reinterpret_cast<win::FARPROC>(&RegisterServiceProcess);
+        }
+        win::SetLastError(win::ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
     if (module != SelfModule() && modules_.find(module) == modules_.end()) {
         win::SetLastError(win::ERROR_INVALID_HANDLE);
         return nullptr;
@@ -132,6 +182,9 @@ win::FARPROC SimSystem::GetProcAddress(win::HMODULE module, win::LPCSTR name) {
 }
 
 win::BOOL SimSystem::FreeLibrary(win::HMODULE module) {
+    if (module == KernelModule()) {
+        return win::TRUE;  // never unloaded
+    }
     const auto it = modules_.find(module);
     if (it == modules_.end()) {
         win::SetLastError(win::ERROR_INVALID_HANDLE);
@@ -144,8 +197,7 @@ win::BOOL SimSystem::FreeLibrary(win::HMODULE module) {
     return win::TRUE;
 }
 
-win::DWORD SimSystem::GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer,
-                                         win::DWORD size) {
+win::DWORD SimSystem::GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer, win::DWORD size) {
     std::string path;
     if (module == nullptr || module == SelfModule()) {
         path = programPath_;

@@ -18,6 +18,7 @@ SimSystem::SimSystem(Machine machine)
     : machine_(std::move(machine)), hives_(machine_.RegistryDirectory()) {}
 
 SimSystem::~SimSystem() {
+    ForgetKernelExports();
     for (auto& [value, object] : objects_) {
         if (auto* file = std::get_if<OpenFile>(&object)) {
             ::close(file->fd);

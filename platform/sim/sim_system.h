@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,11 @@ class SimSystem : public win::ISystem {
     // The current folder (a Windows path) for relative paths. Default "C:\".
     void SetCurrentDirectory(std::string windowsPath);
     const std::string& CurrentDirectory() const { return currentDir_; }
+
+    // Appends a line for every DeviceIoControl to this host file ("DEVICE 0xCODE ok BYTES
+    // [ANSWER]" or "DEVICE 0xCODE failed ERROR"), for the machine tool to report what a
+    // program sent. ProgramHost sets it from HALVERN_DEVICE_TRACE. Empty: no trace.
+    void SetDeviceTrace(std::filesystem::path hostFile) { deviceTrace_ = std::move(hostFile); }
 
     // Registers an in-process device under a name (case-insensitive), found before the
     // machine's devices. With a family, it opens only on machines of that family.
@@ -72,8 +78,8 @@ class SimSystem : public win::ISystem {
     win::LONG RegCreateKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) override;
     win::LONG RegQueryValueExA(win::HKEY key, win::LPCSTR name, win::LPDWORD reserved,
                                win::LPDWORD type, win::LPBYTE data, win::LPDWORD size) override;
-    win::LONG RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved,
-                             win::DWORD type, const win::BYTE* data, win::DWORD size) override;
+    win::LONG RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved, win::DWORD type,
+                             const win::BYTE* data, win::DWORD size) override;
     win::LONG RegDeleteValueA(win::HKEY key, win::LPCSTR name) override;
     win::LONG RegCloseKey(win::HKEY key) override;
 
@@ -91,8 +97,7 @@ class SimSystem : public win::ISystem {
     win::HMODULE LoadLibraryA(win::LPCSTR name) override;
     win::FARPROC GetProcAddress(win::HMODULE module, win::LPCSTR name) override;
     win::BOOL FreeLibrary(win::HMODULE module) override;
-    win::DWORD GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer,
-                                  win::DWORD size) override;
+    win::DWORD GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer, win::DWORD size) override;
 
     // Processes
     win::UINT WinExec(win::LPCSTR commandLine, win::UINT show) override;
@@ -105,6 +110,15 @@ class SimSystem : public win::ISystem {
     win::DWORD WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) override;
     win::BOOL GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) override;
     win::DWORD GetCurrentProcessId() override;
+
+    // Messages. The thread's queue holds what PostThreadMessageA put there for this process;
+    // when the machine's session ends (or the machine is gone), PeekMessageA finds WM_QUIT.
+    win::BOOL PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                           win::UINT filterMax, win::UINT remove) override;
+    win::BOOL TranslateMessage(const win::MSG* msg) override;
+    win::LRESULT DispatchMessageA(const win::MSG* msg) override;
+    win::BOOL PostThreadMessageA(win::DWORD threadId, win::UINT message, win::WPARAM wParam,
+                                 win::LPARAM lParam) override;
 
     // Time
     void GetSystemTime(win::SYSTEMTIME* time) override;
@@ -168,6 +182,11 @@ class SimSystem : public win::ISystem {
 
     std::shared_ptr<IDevice> DriverFor(const std::string& name, win::DWORD& error);
     std::string FindLibrary(const std::string& name, std::string& machinePath) const;
+    void TraceDeviceCall(const std::string& device, win::DWORD code, bool ok,
+                         win::DWORD returnedOrError, const void* out) const;
+    void ForgetKernelExports() const;
+
+    bool SessionEnded();
 
     win::DWORD FindProgram(const std::string& name, Program& out) const;
     win::DWORD StartProgram(win::LPCSTR application, win::LPCSTR commandLine,
@@ -184,9 +203,14 @@ class SimSystem : public win::ISystem {
     std::map<std::uintptr_t, OpenKey> keys_;
     std::uintptr_t nextKey_ = 0x100;
     std::map<std::string, RegisteredDevice> registeredDevices_;  // lower-case names
-    std::map<std::string, std::shared_ptr<IDevice>> drivers_;   // by library path, loaded once
+    std::map<std::string, std::shared_ptr<IDevice>> drivers_;    // by library path, loaded once
     std::map<win::HMODULE, Module> modules_;
     std::vector<std::shared_ptr<Child>> orphans_;  // closed while running: reaped later
+    std::filesystem::path deviceTrace_;
+    std::deque<win::MSG> messages_;  // posted to this thread
+    bool quitRetrieved_ = false;     // the session's WM_QUIT was taken
+    std::uint64_t lastMachineCheckMs_ = 0;
+    bool machineGone_ = false;
 };
 
 }  // namespace winsim

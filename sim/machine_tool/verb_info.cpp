@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/sim/registry_hives.h"
+#include "sim/machine_tool/machine_session.h"
 #include "sim/machine_tool/machine_wiring.h"
 #include "sim/machine_tool/verbs.h"
 
@@ -52,6 +53,7 @@ int RunInfo(const Arguments& args) {
     std::printf("Windows:   %s\n", settings.windowsDir.c_str());
     std::printf("System:    %s\n", settings.systemDir.c_str());
     std::printf("Boot id:   %u\n", settings.bootId);
+    std::printf("Halvidle:  %s\n", MachineSession(*machine).HalvidleState().c_str());
     std::printf("Drives:\n");
     for (const auto& [letter, drive] : settings.drives) {
         std::string state;
@@ -105,13 +107,16 @@ extern const Verb kInfoVerb = {"info", "show the machine: family, folders, drive
                                "Usage: halvern-machine info\n"
                                "Shows the machine of $HALVERN_MACHINE: its folder, family, "
                                "Windows and system folders,\n"
-                               "drives with their types and host folders, the devices listed as "
-                               "loaded and whether\n"
-                               "their libraries exist, the build its launchers start (with the\n"
-                               "command that re-wires a machine of another or a missing build),\n"
-                               "the registry hive files, and the programs outside the suite that\n"
-                               "were started (uninstaller, Notepad, web browser) with their\n"
-                               "command lines.\n",
+                               "its boot id and whether Halvidle runs, the drives with their "
+                               "types and host folders,\n"
+                               "the devices listed as loaded and whether their libraries exist, "
+                               "the build its\n"
+                               "launchers start (with the command that re-wires a machine of "
+                               "another or a missing\n"
+                               "build), the registry hive files, and the programs outside the "
+                               "suite that were\n"
+                               "started (uninstaller, Notepad, web browser) with their command "
+                               "lines.\n",
                                RunInfo};
 
 }  // namespace halvern_machine

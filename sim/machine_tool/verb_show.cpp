@@ -3,6 +3,7 @@
 
 #include "sim/drivers/nt/nt_driver_report.h"
 #include "sim/drivers/nt/nt_driver_store.h"
+#include "sim/machine_tool/machine_session.h"
 #include "sim/machine_tool/verbs.h"
 
 namespace halvern_machine {
@@ -32,6 +33,9 @@ int RunShow(const Arguments& args) {
     const std::string text =
         json ? simnt::NtDriverReport::ShowJson(*state) : simnt::NtDriverReport::ShowText(*state);
     std::fputs(text.c_str(), stdout);
+    if (!json) {
+        std::printf("\nHalvidle: %s\n", MachineSession(*machine).HalvidleState().c_str());
+    }
     return kExitOk;
 }
 
@@ -44,7 +48,8 @@ extern const Verb kShowVerb = {
     "protection switch, the commands it received in this boot (Status Active, Login Only),\n"
     "the monitor instance and the start-up loader, the settings of the configuration header\n"
     "it read at its last reload, the protected items as the protected items window lists\n"
-    "them, the module lists and the access requests held in its slots.\n"
+    "them, the module lists and the access requests held in its slots, and whether\n"
+    "Halvidle runs.\n"
     "--json prints the same as one JSON object.\n",
     RunShow};
 

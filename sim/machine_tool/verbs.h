@@ -12,5 +12,9 @@ extern const Verb kConfigVerb;
 extern const Verb kAccessVerb;
 extern const Verb kDiskVerb;
 extern const Verb kRewireVerb;
+extern const Verb kBootVerb;
+extern const Verb kIdleVerb;
+extern const Verb kHotkeyVerb;
+extern const Verb kShutdownVerb;
 
 }  // namespace halvern_machine

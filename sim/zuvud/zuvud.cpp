@@ -1,48 +1,21 @@
-// The simulated activation helper library zuvud.dll. It records every call it is told into the
-// log of the machine it is installed in (log/zuvud.log, one line per call: the caller's pid,
-// the export and its arguments), so that tests and people can see what the programs told it.
-// Its run loop is minimal: GetQuit reports the end once the file zuvud.quit exists in the
-// machine directory; StartRun removes a stale one.
-#include <fcntl.h>
-#include <unistd.h>
-
+// The simulated activation helper library zuvud.dll: the five exports over one ZuvudLibrary
+// per process, serving the machine the library is installed in (zuvud_library.h says what it
+// does, zuvud_input.h how the machine tool plays the user to it).
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include <memory>
 
 #include "platform/sim/installed_library.h"
+#include "sim/zuvud/zuvud_library.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-fs::path MachineDir() {
-    return winsim::InstalledLibraryMachineDir();
-}
-
-void Record(const std::string& call) {
-    const fs::path dir = MachineDir();
-    if (dir.empty()) {
-        return;
-    }
-    std::error_code ec;
-    fs::create_directories(dir / "log", ec);
-    const std::string line = std::to_string(::getpid()) + " " + call + "\n";
-    const int fd = ::open((dir / "log" / "zuvud.log").c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return;
-    }
-    // One write per line, so that lines of several programs never interleave.
-    const ssize_t written = ::write(fd, line.data(), line.size());
-    static_cast<void>(written);
-    ::close(fd);
-}
-
-fs::path QuitFile() {
-    const fs::path dir = MachineDir();
-    return dir.empty() ? fs::path() : dir / "zuvud.quit";
+// Made at the first call; a library without a machine does nothing.
+simzuvud::ZuvudLibrary* Library() {
+    static const std::unique_ptr<simzuvud::ZuvudLibrary> library = [] {
+        const std::filesystem::path dir = winsim::InstalledLibraryMachineDir();
+        return dir.empty() ? nullptr : std::make_unique<simzuvud::ZuvudLibrary>(dir);
+    }();
+    return library.get();
 }
 
 }  // namespace
@@ -50,36 +23,33 @@ fs::path QuitFile() {
 extern "C" {
 
 __attribute__((visibility("default"))) void RefreshSettings() {
-    Record("RefreshSettings");
+    if (auto* library = Library()) {
+        library->RefreshSettings();
+    }
 }
 
 __attribute__((visibility("default"))) void SetIdleTime(std::uint32_t idleActivation,
                                                         std::uint32_t idleSeconds) {
-    Record("SetIdleTime " + std::to_string(idleActivation) + " " + std::to_string(idleSeconds));
+    if (auto* library = Library()) {
+        library->SetIdleTime(idleActivation, idleSeconds);
+    }
 }
 
 __attribute__((visibility("default"))) void StartRun() {
-    const fs::path quit = QuitFile();
-    std::error_code ec;
-    if (!quit.empty()) {
-        fs::remove(quit, ec);
+    if (auto* library = Library()) {
+        library->StartRun();
     }
-    Record("StartRun");
 }
 
 __attribute__((visibility("default"))) void GetQuit(std::uint32_t* quit) {
-    if (quit == nullptr) {
-        return;
-    }
-    const fs::path file = QuitFile();
-    std::error_code ec;
-    if (!file.empty() && fs::exists(file, ec)) {
-        *quit = 1;
-        Record("GetQuit 1");
+    if (auto* library = Library()) {
+        library->GetQuit(quit);
     }
 }
 
 __attribute__((visibility("default"))) void EndRun() {
-    Record("EndRun");
+    if (auto* library = Library()) {
+        library->EndRun();
+    }
 }
 }

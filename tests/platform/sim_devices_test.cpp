@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/win32_api.h"
 #include "tests/support/test_machine.h"
@@ -119,6 +122,28 @@ TEST(SimDevices, TheSuiteSetupListsTheFamilyDriver) {
     TestMachine nine(winsim::Family::Win9x);
     ASSERT_NE(nine.Machine().Settings().FindDevice("nolx"), nullptr);
     EXPECT_EQ(nine.Machine().Settings().FindDevice("nolx")->family, winsim::Family::Win9x);
+}
+
+}  // namespace
+
+namespace {
+
+// The trace the machine tool reads to report what a program sent: one line per request, the
+// 32-bit answer of a four-byte reply, the error of a failed request.
+TEST(SimDevices, TheDeviceTraceHasALinePerRequest) {
+    TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
+    pc.System().RegisterDevice("Test", std::make_shared<Answering>());
+    const std::filesystem::path trace = pc.Directory() / "trace.txt";
+    pc.System().SetDeviceTrace(trace);
+    win::HANDLE handle = OpenNt("\\\\.\\Test");
+    char out[4] = {};
+    win::DWORD returned = 0;
+    win::DeviceIoControl(handle, 1, nullptr, 0, out, sizeof out, &returned, nullptr);
+    win::DeviceIoControl(handle, 0x88890044, nullptr, 0, nullptr, 0, &returned, nullptr);
+    win::CloseHandle(handle);
+    std::ifstream in(trace);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(text, "Test 0x00000001 ok 4 1145258561\nTest 0x88890044 failed 31\n");
 }
 
 }  // namespace

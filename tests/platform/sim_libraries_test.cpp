@@ -1,8 +1,11 @@
 // LoadLibraryA and friends over real shared objects copied into the machine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/win32_api.h"
 #include "tests/support/test_machine.h"
@@ -90,6 +93,39 @@ TEST(SimLibraries, ModuleFileNameOfTheProgramAndSizeRules) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_INSUFFICIENT_BUFFER);
     EXPECT_STREQ(path, "C:\\P");
     EXPECT_NE(win::GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// KERNEL32.DLL is always there; RegisterServiceProcess exists only on Windows 9x machines, and a
+// call to it is recorded in the machine's log.
+TEST(SimLibraries, KernelExportsRegisterServiceProcessOnlyOn9x) {
+    for (const auto family : {winsim::Family::Win9x, winsim::Family::Nt}) {
+        TestMachine pc(family, TestMachine::Setup::Bare);
+        win::HMODULE kernel = win::GetModuleHandleA("KERNEL32.DLL");
+        ASSERT_NE(kernel, nullptr);
+        EXPECT_EQ(win::GetModuleHandleA("kernel32"), kernel);
+        EXPECT_EQ(win::LoadLibraryA("Kernel32.dll"), kernel);
+        EXPECT_TRUE(win::FreeLibrary(kernel));
+        const win::FARPROC address = win::GetProcAddress(kernel, "RegisterServiceProcess");
+        const fs::path log = pc.Directory() / "log" / "kernel32.log";
+        if (family == winsim::Family::Nt) {
+            EXPECT_EQ(address, nullptr);
+            EXPECT_EQ(win::GetLastError(), win::ERROR_PROC_NOT_FOUND);
+            continue;
+        }
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(win::GetProcAddress(kernel, "registerserviceprocess"), nullptr)
+            << "export names are compared exactly";
+        using Fn = win::DWORD (*)(win::DWORD, win::DWORD);
+        EXPECT_EQ(reinterpret_cast<Fn>(address)(77, 1), 1u);
+        std::ifstream in(log);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, std::to_string(::getpid()) + " RegisterServiceProcess 77 1");
+    }
 }
 
 }  // namespace

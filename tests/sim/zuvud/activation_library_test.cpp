@@ -34,14 +34,18 @@ TEST(ActivationLibrary, TheSimulatedLibraryRecordsWhatItIsTold) {
     std::uint32_t quit = 0;
     EXPECT_TRUE(library.GetQuit(quit));
     EXPECT_EQ(quit, 0u);
-    std::ofstream(pc.Directory() / "zuvud.quit").put('\n');
+    std::filesystem::create_directories(pc.Directory() / "zuvud");
+    std::ofstream(pc.Directory() / "zuvud" / "input") << "7 quit\n";
     EXPECT_TRUE(library.GetQuit(quit));
     EXPECT_EQ(quit, 1u) << "the run loop ends once the machine says so";
     EXPECT_TRUE(library.EndRun());
 
     const std::string pid = std::to_string(::getpid());
-    EXPECT_EQ(Log(pc), pid + " RefreshSettings\n" + pid + " SetIdleTime 1 600\n" + pid +
-                           " StartRun\n" + pid + " GetQuit 1\n" + pid + " EndRun\n");
+    const std::string none = "login hotkey no key off, activate hotkey no key off";
+    EXPECT_EQ(Log(pc), pid + " RefreshSettings: " + none + "\n" + pid + " SetIdleTime 1 600\n" +
+                           pid + " StartRun: " + none + "\n" + pid +
+                           " GetQuit 1: the session ends\n" + pid +
+                           " EndRun after 2 GetQuit calls\n");
 }
 
 TEST(ActivationLibrary, AMissingLibraryMakesEveryCallANoOp) {

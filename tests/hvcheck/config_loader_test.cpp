@@ -1,0 +1,241 @@
+// hvcheck on a simulated NT machine: what it sends to the driver, and what it copies, for the
+// registry choices of the configuration location.
+#include "hvcheck/config_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/nt_control_codes.h"
+#include "common/registry_keys.h"
+#include "common/registry_store.h"
+#include "hvcheck/hvcheck_app.h"
+#include "platform/sim/device.h"
+#include "platform/sim/fault_injecting_system.h"
+#include "sim/drivers/nt/nt_driver.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+using namespace halvern;
+using halvern_test::TestMachine;
+
+constexpr const char* kWindowsItems = "C:\\WINDOWS\\DO2000IF.CFG";
+constexpr const char* kWindowsModules = "C:\\WINDOWS\\DO2000MF.CFG";
+
+// The machine's NT driver with each request recorded on the way through, together with what
+// the item file in the Windows folder held when the request arrived.
+class RecordingDriver : public winsim::IDevice {
+  public:
+    explicit RecordingDriver(const TestMachine& pc) : pc_(pc) {}
+    bool Control(HalvernDeviceCall& call) override {
+        const NtControlCode* entry = FindNtControlCode(call.code);
+        codes.push_back(entry != nullptr ? entry->name : "?");
+        itemFileSeen.push_back(pc_.ReadFile(kWindowsItems));
+        return simnt::NtDriver::Control(call);
+    }
+    std::vector<std::string> codes;
+    std::vector<std::string> itemFileSeen;
+
+  private:
+    const TestMachine& pc_;
+};
+
+// Drive D: (fixed, drives/d of the machine) for the custom directory.
+void AddDriveD(TestMachine& pc) {
+    pc.EditSettings([](winsim::MachineSettings& s) { s.drives['D'] = {"drives/d"}; });
+}
+
+class ConfigLoaderTest : public testing::Test {
+  protected:
+    ConfigLoaderTest() {
+        AddDriveD(pc_);
+        pc_.System().RegisterDevice(kHalvgateDeviceName, driver_, winsim::Family::Nt);
+    }
+
+    void SetLocation(std::uint32_t choice, const std::string& path) {
+        CRegistryStore registry;
+        registry.WriteBinaryValue(win::HKEY_LOCAL_MACHINE, kServiceKey, reg::kConfigLoc, &choice,
+                                  sizeof choice);
+        registry.WriteStringValue(win::HKEY_LOCAL_MACHINE, kServiceKey, reg::kConfigLocation,
+                                  path.c_str(), static_cast<win::DWORD>(path.size() + 1));
+    }
+    void RunHvcheck() { hvcheck::CHvcheckApp().InitInstance(); }
+
+    static std::vector<std::string> Codes(std::initializer_list<const char*> names) {
+        return {names.begin(), names.end()};
+    }
+
+    TestMachine pc_;
+    std::shared_ptr<RecordingDriver> driver_ = std::make_shared<RecordingDriver>(pc_);
+};
+
+TEST_F(ConfigLoaderTest, WithoutACustomLocationOnlyTheThreeCodesAreSent) {
+    pc_.WriteFile(kWindowsItems, "items of the Windows folder");
+    for (const std::uint32_t choice : {0u, 2u}) {
+        SCOPED_TRACE(choice);
+        pc_.WriteFile("D:\\CFG\\DO2000IF.CFG", "custom items");
+        SetLocation(choice, "D:\\CFG");
+        driver_->codes.clear();
+        pc_.EditSettings([](winsim::MachineSettings& s) { ++s.bootId; });
+        pc_.System().RegisterDevice(kHalvgateDeviceName, driver_, winsim::Family::Nt);
+        RunHvcheck();
+        EXPECT_EQ(driver_->codes,
+                  Codes({"IOCTL_HALVGATE_LOADER_QUERY", "IOCTL_HALVGATE_LOADER_START",
+                         "IOCTL_HALVGATE_RELOAD_CONFIG"}));
+        EXPECT_EQ(pc_.ReadFile(kWindowsItems), "items of the Windows folder");
+    }
+}
+
+TEST_F(ConfigLoaderTest, ACustomDirectoryIsCopiedBetweenTheCopyAndTheReload) {
+    // A trailing backslash gives the same paths; the 512-byte item file is two whole blocks.
+    for (const char* location : {"D:\\CFG", "D:\\CFG\\"}) {
+        SCOPED_TRACE(location);
+        pc_.WriteFile(kWindowsItems, "old items");
+        pc_.WriteFile(kWindowsModules, "old modules");
+        const std::string items(512, 'I');
+        pc_.WriteFile("D:\\CFG\\DO2000IF.CFG", items);
+        pc_.WriteFile("D:\\CFG\\DO2000MF.CFG", "custom modules");
+        SetLocation(1, location);
+        driver_->codes.clear();
+        driver_->itemFileSeen.clear();
+        pc_.EditSettings([](winsim::MachineSettings& s) { ++s.bootId; });
+        pc_.System().RegisterDevice(kHalvgateDeviceName, driver_, winsim::Family::Nt);
+        RunHvcheck();
+
+        ASSERT_EQ(driver_->codes,
+                  Codes({"IOCTL_HALVGATE_LOADER_QUERY", "IOCTL_HALVGATE_LOADER_START",
+                         "IOCTL_HALVGATE_LOADER_COPY", "IOCTL_HALVGATE_RELOAD_CONFIG"}));
+        EXPECT_EQ(driver_->itemFileSeen[2], "old items") << "copied only after LOADER_COPY";
+        EXPECT_EQ(driver_->itemFileSeen[3], items) << "copied before the reload";
+        EXPECT_EQ(pc_.ReadFile(kWindowsItems), items);
+        EXPECT_EQ(pc_.ReadFile(kWindowsModules), "custom modules");
+        EXPECT_FALSE(pc_.Exists("C:\\WINDOWS\\DO2000IF.CFG.new"));
+    }
+}
+
+TEST_F(ConfigLoaderTest, ALoaderThatRanInThisBootMakesTheNextOneDoNothing) {
+    pc_.WriteFile("D:\\CFG\\DO2000IF.CFG", "custom items");
+    SetLocation(1, "D:\\CFG");
+    RunHvcheck();
+    pc_.WriteFile(kWindowsItems, "changed since");
+    driver_->codes.clear();
+    RunHvcheck();
+    EXPECT_EQ(driver_->codes, Codes({"IOCTL_HALVGATE_LOADER_QUERY"}));
+    EXPECT_EQ(pc_.ReadFile(kWindowsItems), "changed since");
+}
+
+TEST_F(ConfigLoaderTest, WhatTheCustomDirectoryLacksIsKeptFromTheWindowsFolder) {
+    struct Case {
+        const char* name;
+        bool itemsThere;
+        bool modulesThere;
+    };
+    for (const Case& c : {Case{"folder missing", false, false}, Case{"items only", true, false},
+                          Case{"modules only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        TestMachine pc;
+        AddDriveD(pc);
+        auto driver = std::make_shared<RecordingDriver>(pc);
+        pc.System().RegisterDevice(kHalvgateDeviceName, driver, winsim::Family::Nt);
+        pc.WriteFile(kWindowsItems, "old items");
+        pc.WriteFile(kWindowsModules, "old modules");
+        if (c.itemsThere) {
+            pc.WriteFile("D:\\CFG\\DO2000IF.CFG", "new items");
+        }
+        if (c.modulesThere) {
+            pc.WriteFile("D:\\CFG\\DO2000MF.CFG", "new modules");
+        }
+        SetLocation(1, "D:\\CFG");
+        RunHvcheck();
+        EXPECT_EQ(pc.ReadFile(kWindowsItems), c.itemsThere ? "new items" : "old items");
+        EXPECT_EQ(pc.ReadFile(kWindowsModules), c.modulesThere ? "new modules" : "old modules");
+        EXPECT_EQ(driver->codes.back(), "IOCTL_HALVGATE_RELOAD_CONFIG");
+    }
+}
+
+TEST_F(ConfigLoaderTest, ALocationTooLongForTheReadCountsAsAbsent) {
+    // 249 characters and the terminator fill the 250-byte read; 250 characters do not fit.
+    for (const std::size_t length : {249u, 250u}) {
+        SCOPED_TRACE(length);
+        const std::string location = "D:\\" + std::string(length - 3, 'X');
+        SetLocation(1, location);
+        std::string read;
+        EXPECT_EQ(hvcheck::CConfigLoader::ReadNtCustomDirectory(read), length == 249);
+        EXPECT_EQ(read, length == 249 ? location : "");
+    }
+    driver_->codes.clear();
+    RunHvcheck();
+    EXPECT_EQ(driver_->codes, Codes({"IOCTL_HALVGATE_LOADER_QUERY", "IOCTL_HALVGATE_LOADER_START",
+                                     "IOCTL_HALVGATE_RELOAD_CONFIG"}));
+}
+
+TEST_F(ConfigLoaderTest, AnEmptyOrUnreadableLocationOnlyReloads) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"empty path", [&] { SetLocation(1, ""); }},
+        {"no path value",
+         [&] {
+             const std::uint32_t one = 1;
+             CRegistryStore().WriteBinaryValue(win::HKEY_LOCAL_MACHINE, kServiceKey,
+                                               reg::kConfigLoc, &one, sizeof one);
+         }},
+        {"a choice wider than 4 bytes",
+         [&] {
+             SetLocation(1, "D:\\CFG");
+             const std::uint8_t wide[5] = {1, 0, 0, 0, 0};
+             CRegistryStore().WriteBinaryValue(win::HKEY_LOCAL_MACHINE, kServiceKey,
+                                               reg::kConfigLoc, wide, sizeof wide);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine pc;
+        AddDriveD(pc);
+        auto driver = std::make_shared<RecordingDriver>(pc);
+        pc.System().RegisterDevice(kHalvgateDeviceName, driver, winsim::Family::Nt);
+        pc.WriteFile("D:\\CFG\\DO2000IF.CFG", "custom items");
+        c.prepare();
+        RunHvcheck();
+        EXPECT_EQ(driver->codes,
+                  Codes({"IOCTL_HALVGATE_LOADER_QUERY", "IOCTL_HALVGATE_LOADER_START",
+                         "IOCTL_HALVGATE_RELOAD_CONFIG"}));
+        EXPECT_FALSE(pc.Exists(kWindowsItems));
+    }
+}
+
+TEST_F(ConfigLoaderTest, WithoutADriverTheQueryPresetLetsTheCopyHappen) {
+    pc_.WriteFile("D:\\CFG\\DO2000IF.CFG", "custom items");
+    SetLocation(1, "D:\\CFG");
+    winsim::FaultInjectingSystem faults(pc_.System());
+    const win::ScopedSystem installed(faults);
+    faults.DeviceNotLoaded(kHalvgateDeviceName);
+    RunHvcheck();
+    EXPECT_TRUE(driver_->codes.empty());
+    EXPECT_EQ(pc_.ReadFile(kWindowsItems), "custom items");
+}
+
+TEST(ConfigLoaderWin9x, DoesNothingUntilThe9xProcedureIsBuilt) {
+    TestMachine pc(winsim::Family::Win9x);
+    AddDriveD(pc);
+    auto driver = std::make_shared<RecordingDriver>(pc);
+    pc.System().RegisterDevice(kHalvgateDeviceName, driver);
+    pc.System().RegisterDevice("nolx", driver);
+    const std::uint8_t custom = 1;
+    CRegistryStore().WriteLegacyBinaryValue(reg::kLocationCode, &custom, sizeof custom);
+    pc.WriteFile("D:\\CFG\\HVCFG.CFG", "9x configuration");
+    const std::uint32_t one = 1;
+    CRegistryStore().WriteBinaryValue(win::HKEY_LOCAL_MACHINE, kServiceKey, reg::kConfigLoc, &one,
+                                      sizeof one);
+    EXPECT_FALSE(hvcheck::CHvcheckApp().InitInstance());
+    EXPECT_TRUE(driver->codes.empty());
+    EXPECT_FALSE(pc.Exists(kWindowsItems));
+}
+
+}  // namespace
