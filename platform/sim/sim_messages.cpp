@@ -34,7 +34,12 @@ std::uint64_t MonotonicMs() {
 }  // namespace
 
 bool SimSystem::SessionEnded() {
-    if (::access(machine_.SessionEndedFile().c_str(), F_OK) == 0) {
+    // Programs poll their queue often: the paths are built once.
+    if (sessionEndedFile_.empty()) {
+        sessionEndedFile_ = machine_.SessionEndedFile().string();
+        settingsFile_ = machine_.SettingsFile().string();
+    }
+    if (::access(sessionEndedFile_.c_str(), F_OK) == 0) {
         return true;
     }
     // A machine folder that has gone (a test's machine removed under a running program) ends
@@ -42,7 +47,7 @@ bool SimSystem::SessionEnded() {
     const std::uint64_t now = MonotonicMs();
     if (now - lastMachineCheckMs_ >= 1000) {
         lastMachineCheckMs_ = now;
-        machineGone_ = ::access(machine_.SettingsFile().c_str(), F_OK) != 0 && errno == ENOENT;
+        machineGone_ = ::access(settingsFile_.c_str(), F_OK) != 0 && errno == ENOENT;
     }
     return machineGone_;
 }

@@ -209,6 +209,8 @@ class SimSystem : public win::ISystem {
     std::filesystem::path deviceTrace_;
     std::deque<win::MSG> messages_;  // posted to this thread
     bool quitRetrieved_ = false;     // the session's WM_QUIT was taken
+    std::string sessionEndedFile_;
+    std::string settingsFile_;
     std::uint64_t lastMachineCheckMs_ = 0;
     bool machineGone_ = false;
 };

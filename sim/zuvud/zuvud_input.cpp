@@ -116,7 +116,7 @@ std::optional<ZuvudAnswer> ZuvudAnswer::Parse(std::string_view text) {
 }
 
 ZuvudChannel::ZuvudChannel(const std::filesystem::path& machineDir)
-    : dir_(ZuvudSettingsStore::Directory(machineDir)) {}
+    : dir_(ZuvudSettingsStore::Directory(machineDir)), inputFile_((dir_ / "input").string()) {}
 
 void ZuvudChannel::Clear() const {
     std::error_code ec;
@@ -158,7 +158,7 @@ std::optional<std::string> ZuvudChannel::Post(ZuvudInput input,
 }
 
 bool ZuvudChannel::InputWaiting() const {
-    return ::access((dir_ / "input").c_str(), F_OK) == 0;
+    return ::access(inputFile_.c_str(), F_OK) == 0;
 }
 
 std::optional<ZuvudInput> ZuvudChannel::Take() const {

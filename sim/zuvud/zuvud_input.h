@@ -56,6 +56,7 @@ class ZuvudChannel {
 
   private:
     std::filesystem::path dir_;
+    std::string inputFile_;  // looked for on every GetQuit: built once
 };
 
 }  // namespace simzuvud
