@@ -193,6 +193,20 @@ void TracingSystem::Sleep(win::DWORD milliseconds) {
 win::DWORD TracingSystem::GetCurrentProcessId() {
     return inner_.GetCurrentProcessId();
 }
+win::BOOL TracingSystem::PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                                      win::UINT filterMax, win::UINT remove) {
+    return inner_.PeekMessageA(msg, window, filterMin, filterMax, remove);
+}
+win::BOOL TracingSystem::TranslateMessage(const win::MSG* msg) {
+    return inner_.TranslateMessage(msg);
+}
+win::LRESULT TracingSystem::DispatchMessageA(const win::MSG* msg) {
+    return inner_.DispatchMessageA(msg);
+}
+win::BOOL TracingSystem::PostThreadMessageA(win::DWORD threadId, win::UINT message,
+                                            win::WPARAM wParam, win::LPARAM lParam) {
+    return inner_.PostThreadMessageA(threadId, message, wParam, lParam);
+}
 
 // The registry.
 win::LONG TracingSystem::RegOpenKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) {

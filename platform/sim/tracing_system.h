@@ -5,7 +5,8 @@
 //     HALVERN_TRACE=1          lines go to standard error
 //     HALVERN_TRACE=/tmp/t.log lines are appended to that file (several programs may share it)
 //
-// File calls, the clock and the version pass through silently.
+// File calls, the clock, the version and the message queue (polled every few milliseconds by
+// some programs) pass through silently.
 #pragma once
 
 #include <memory>
@@ -81,6 +82,13 @@ class TracingSystem : public win::ISystem {
     win::DWORD WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) override;
     win::BOOL GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) override;
     win::DWORD GetCurrentProcessId() override;
+
+    win::BOOL PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                           win::UINT filterMax, win::UINT remove) override;
+    win::BOOL TranslateMessage(const win::MSG* msg) override;
+    win::LRESULT DispatchMessageA(const win::MSG* msg) override;
+    win::BOOL PostThreadMessageA(win::DWORD threadId, win::UINT message, win::WPARAM wParam,
+                                 win::LPARAM lParam) override;
 
     void GetSystemTime(win::SYSTEMTIME* time) override;
     win::DWORD GetTickCount() override;

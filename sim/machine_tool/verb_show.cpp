@@ -1,6 +1,8 @@
 // halvern-machine show: what the protection driver of the machine enforces now.
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "sim/drivers/nt/nt_driver_report.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 #include "sim/machine_tool/machine_session.h"
@@ -30,12 +32,22 @@ int RunShow(const Arguments& args) {
         return Failure("show: the driver's state in " + machine->DeviceDirectory().string() +
                        " cannot be read");
     }
-    const std::string text =
-        json ? simnt::NtDriverReport::ShowJson(*state) : simnt::NtDriverReport::ShowText(*state);
-    std::fputs(text.c_str(), stdout);
+    const MachineSession session(*machine);
     if (!json) {
-        std::printf("\nHalvidle: %s\n", MachineSession(*machine).HalvidleState().c_str());
+        std::fputs(simnt::NtDriverReport::ShowText(*state).c_str(), stdout);
+        std::printf("\nHalvidle: %s\n", session.HalvidleState().c_str());
+        return kExitOk;
     }
+    nlohmann::ordered_json out =
+        nlohmann::ordered_json::parse(simnt::NtDriverReport::ShowJson(*state));
+    const std::optional<RunningProgram> halvidle = session.Halvidle();
+    const std::optional<int> lastExit = session.LastHalvidleExit();
+    out["halvidle"] = {
+        {"running", halvidle.has_value()},
+        {"pid", halvidle ? nlohmann::ordered_json(halvidle->pid) : nlohmann::ordered_json()},
+        {"lastExitCode", lastExit ? nlohmann::ordered_json(*lastExit) : nlohmann::ordered_json()},
+    };
+    std::fputs((out.dump(2, ' ', true) + "\n").c_str(), stdout);
     return kExitOk;
 }
 
@@ -50,7 +62,8 @@ extern const Verb kShowVerb = {
     "it read at its last reload, the protected items as the protected items window lists\n"
     "them, the module lists and the access requests held in its slots, and whether\n"
     "Halvidle runs.\n"
-    "--json prints the same as one JSON object.\n",
+    "--json prints the same as one JSON object; \"halvidle\" holds \"running\", \"pid\" and\n"
+    "\"lastExitCode\" (null when unknown).\n",
     RunShow};
 
 }  // namespace halvern_machine

@@ -160,6 +160,10 @@ TEST_F(BootTest, ACustomConfigurationIdleTimeHotkeyAndShutdown) {
     EXPECT_NE(Output().find("C:\\SECRET\\PLAN.TXT"), std::string::npos);
     EXPECT_NE(Output().find("Idle time:                 600 seconds"), std::string::npos);
     EXPECT_NE(Output().find("Halvidle: running (pid "), std::string::npos);
+    EXPECT_EQ(Tool("show --json"), 0);
+    EXPECT_NE(Output().find("\"halvidle\": {\n    \"running\": true,\n    \"pid\": "),
+              std::string::npos)
+        << Output();
 
     SwitchProtectionOff();
     EXPECT_EQ(Tool("idle 599"), 0);
