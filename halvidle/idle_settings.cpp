@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/config_header.h"
 #include "common/config_paths.h"
+#include "common/nt_protocol.h"
 #include "platform/win32_api.h"
 
 namespace halvidle {

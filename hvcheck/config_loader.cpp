@@ -7,7 +7,7 @@
 #include "common/config_paths.h"
 #include "common/driver_device.h"
 #include "common/file_util.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "platform/win32_api.h"

@@ -16,6 +16,7 @@ static_assert(sizeof(win::SECURITY_ATTRIBUTES) == sizeof(::SECURITY_ATTRIBUTES))
 static_assert(sizeof(win::STARTUPINFOA) == sizeof(::STARTUPINFOA));
 static_assert(sizeof(win::PROCESS_INFORMATION) == sizeof(::PROCESS_INFORMATION));
 static_assert(sizeof(win::SYSTEMTIME) == sizeof(::SYSTEMTIME));
+static_assert(sizeof(win::MSG) == sizeof(::MSG));
 static_assert(sizeof(win::HFILE) == sizeof(::HFILE));
 
 // Returns a call's result after keeping the error it left, as the next GetLastError sees it.
@@ -184,6 +185,22 @@ win::BOOL Win32System::GetExitCodeProcess(win::HANDLE process, win::LPDWORD exit
 }
 win::DWORD Win32System::GetCurrentProcessId() {
     return ::GetCurrentProcessId();
+}
+
+win::BOOL Win32System::PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                                    win::UINT filterMax, win::UINT remove) {
+    return ::PeekMessageA(reinterpret_cast<::MSG*>(msg), reinterpret_cast<::HWND>(window),
+                          filterMin, filterMax, remove);
+}
+win::BOOL Win32System::TranslateMessage(const win::MSG* msg) {
+    return ::TranslateMessage(reinterpret_cast<const ::MSG*>(msg));
+}
+win::LRESULT Win32System::DispatchMessageA(const win::MSG* msg) {
+    return ::DispatchMessageA(reinterpret_cast<const ::MSG*>(msg));
+}
+win::BOOL Win32System::PostThreadMessageA(win::DWORD threadId, win::UINT message,
+                                          win::WPARAM wParam, win::LPARAM lParam) {
+    return Kept(::PostThreadMessageA(threadId, message, wParam, lParam));
 }
 
 void Win32System::GetSystemTime(win::SYSTEMTIME* time) {

@@ -63,6 +63,13 @@ class Win32System : public win::ISystem {
     win::BOOL GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) override;
     win::DWORD GetCurrentProcessId() override;
 
+    win::BOOL PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
+                           win::UINT filterMax, win::UINT remove) override;
+    win::BOOL TranslateMessage(const win::MSG* msg) override;
+    win::LRESULT DispatchMessageA(const win::MSG* msg) override;
+    win::BOOL PostThreadMessageA(win::DWORD threadId, win::UINT message, win::WPARAM wParam,
+                                 win::LPARAM lParam) override;
+
     void GetSystemTime(win::SYSTEMTIME* time) override;
     win::DWORD GetTickCount() override;
     void Sleep(win::DWORD milliseconds) override;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/host_file.h"
 #include "platform/sim/sim_system.h"
 #include "platform/win32_api.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/os_family.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/config_header.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/fault_injecting_system.h"
 #include "platform/win32_api.h"
 #include "tests/support/test_machine.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "hvcheck/hvcheck_app.h"

@@ -12,9 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "common/config_header.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "platform/sim/sim_system.h"

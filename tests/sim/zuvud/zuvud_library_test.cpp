@@ -12,7 +12,7 @@
 
 #include "common/activation_library.h"
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "sim/drivers/nt/nt_driver_store.h"
