@@ -5,7 +5,8 @@
 namespace halvidle {
 namespace {
 
-using RegisterServiceProcessFn = win::DWORD (*)(win::DWORD processId, win::DWORD type);
+// A kernel export, so the system's calling convention.
+using RegisterServiceProcessFn = win::DWORD(WIN_STDCALL*)(win::DWORD processId, win::DWORD type);
 
 }  // namespace
 

@@ -5,6 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The calling convention of the operating system's own exports (kernel32 and the like): stdcall
+// on 32-bit Windows, where calling one through a plain pointer leaves the stack unbalanced; no
+// attribute elsewhere, where there is only one convention.
+#if defined(_WIN32) && defined(__i386__)
+#define WIN_STDCALL __attribute__((stdcall))
+#else
+#define WIN_STDCALL
+#endif
+
 namespace win {
 
 using BYTE = std::uint8_t;
