@@ -105,30 +105,41 @@ bool FaultInjectingSystem::OpenFails(win::LPCSTR path) {
     return false;
 }
 
+bool FaultInjectingSystem::LibraryMissing(win::LPCSTR name) {
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string file = LibraryFileName(name);
+    for (const std::string& missing : missingLibraries_) {
+        if (EqualsNoCase(missing, file)) {
+            ++injected_;
+            win::SetLastError(win::ERROR_MOD_NOT_FOUND);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- files ----------------------------------------------------------------------------------
 
 win::HFILE FaultInjectingSystem::_lopen(win::LPCSTR path, int mode) {
     if (OpenFails(path)) {
         return win::HFILE_ERROR;
     }
-    return Opened(inner_._lopen(path, mode), path);
+    return Opened(Inner()._lopen(path, mode), path);
 }
 
 win::HFILE FaultInjectingSystem::_lcreat(win::LPCSTR path, int attributes) {
     if (OpenFails(path)) {
         return win::HFILE_ERROR;
     }
-    return Opened(inner_._lcreat(path, attributes), path);
-}
-
-win::UINT FaultInjectingSystem::_lread(win::HFILE file, win::LPVOID buffer, win::UINT count) {
-    return inner_._lread(file, buffer, count);
+    return Opened(Inner()._lcreat(path, attributes), path);
 }
 
 win::UINT FaultInjectingSystem::_lwrite(win::HFILE file, win::LPCSTR buffer, win::UINT count) {
     const std::string* path = PathOf(file);
     if (path == nullptr || count == 0) {
-        return inner_._lwrite(file, buffer, count);
+        return Inner()._lwrite(file, buffer, count);
     }
     win::UINT take = count;
     bool shortened = false;
@@ -147,7 +158,7 @@ win::UINT FaultInjectingSystem::_lwrite(win::HFILE file, win::LPCSTR buffer, win
     }
     win::UINT written = 0;
     if (take > 0) {
-        written = inner_._lwrite(file, buffer, take);
+        written = Inner()._lwrite(file, buffer, take);
         if (written == static_cast<win::UINT>(win::HFILE_ERROR)) {
             return written;
         }
@@ -162,84 +173,12 @@ win::UINT FaultInjectingSystem::_lwrite(win::HFILE file, win::LPCSTR buffer, win
     return written;
 }
 
-win::LONG FaultInjectingSystem::_llseek(win::HFILE file, win::LONG offset, int origin) {
-    return inner_._llseek(file, offset, origin);
-}
-
 win::HFILE FaultInjectingSystem::_lclose(win::HFILE file) {
     filePaths_.erase(file);
-    return inner_._lclose(file);
-}
-
-int FaultInjectingSystem::_unlink(const char* path) {
-    return inner_._unlink(path);
-}
-
-win::BOOL FaultInjectingSystem::FlushFileBuffers(win::HANDLE file) {
-    return inner_.FlushFileBuffers(file);
-}
-
-win::BOOL FaultInjectingSystem::MoveFileExA(win::LPCSTR from, win::LPCSTR to, win::DWORD flags) {
-    return inner_.MoveFileExA(from, to, flags);
-}
-
-win::BOOL FaultInjectingSystem::CreateDirectoryA(win::LPCSTR path,
-                                                 win::SECURITY_ATTRIBUTES* security) {
-    return inner_.CreateDirectoryA(path, security);
-}
-
-win::DWORD FaultInjectingSystem::GetFileAttributesA(win::LPCSTR path) {
-    return inner_.GetFileAttributesA(path);
-}
-
-win::HANDLE FaultInjectingSystem::FindFirstFileA(win::LPCSTR pattern, win::WIN32_FIND_DATAA* data) {
-    return inner_.FindFirstFileA(pattern, data);
-}
-
-win::BOOL FaultInjectingSystem::FindNextFileA(win::HANDLE find, win::WIN32_FIND_DATAA* data) {
-    return inner_.FindNextFileA(find, data);
-}
-
-win::BOOL FaultInjectingSystem::FindClose(win::HANDLE find) {
-    return inner_.FindClose(find);
-}
-
-win::UINT FaultInjectingSystem::GetWindowsDirectoryA(win::LPSTR buffer, win::UINT size) {
-    return inner_.GetWindowsDirectoryA(buffer, size);
-}
-
-win::UINT FaultInjectingSystem::GetSystemDirectoryA(win::LPSTR buffer, win::UINT size) {
-    return inner_.GetSystemDirectoryA(buffer, size);
-}
-
-win::DWORD FaultInjectingSystem::GetLogicalDrives() {
-    return inner_.GetLogicalDrives();
-}
-
-win::UINT FaultInjectingSystem::GetDriveTypeA(win::LPCSTR root) {
-    return inner_.GetDriveTypeA(root);
-}
-
-win::BOOL FaultInjectingSystem::GetVersionExA(win::OSVERSIONINFOA* info) {
-    return inner_.GetVersionExA(info);
+    return Inner()._lclose(file);
 }
 
 // ---- registry -------------------------------------------------------------------------------
-
-win::LONG FaultInjectingSystem::RegOpenKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) {
-    return inner_.RegOpenKeyA(key, subKey, result);
-}
-
-win::LONG FaultInjectingSystem::RegCreateKeyA(win::HKEY key, win::LPCSTR subKey,
-                                              win::HKEY* result) {
-    return inner_.RegCreateKeyA(key, subKey, result);
-}
-
-win::LONG FaultInjectingSystem::RegQueryValueExA(win::HKEY key, win::LPCSTR name,
-                                                 win::LPDWORD reserved, win::LPDWORD type,
-                                                 win::LPBYTE data, win::LPDWORD size) {
-    return inner_.RegQueryValueExA(key, name, reserved, type, data, size);
-}
 
 win::LONG FaultInjectingSystem::RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved,
                                                win::DWORD type, const win::BYTE* data,
@@ -251,15 +190,7 @@ win::LONG FaultInjectingSystem::RegSetValueExA(win::HKEY key, win::LPCSTR name, 
             return fault.error;
         }
     }
-    return inner_.RegSetValueExA(key, name, reserved, type, data, size);
-}
-
-win::LONG FaultInjectingSystem::RegDeleteValueA(win::HKEY key, win::LPCSTR name) {
-    return inner_.RegDeleteValueA(key, name);
-}
-
-win::LONG FaultInjectingSystem::RegCloseKey(win::HKEY key) {
-    return inner_.RegCloseKey(key);
+    return Inner().RegSetValueExA(key, name, reserved, type, data, size);
 }
 
 // ---- devices --------------------------------------------------------------------------------
@@ -282,54 +213,32 @@ win::HANDLE FaultInjectingSystem::CreateFileA(win::LPCSTR name, win::DWORD acces
         return win::INVALID_HANDLE_VALUE;
     }
     win::HANDLE handle =
-        inner_.CreateFileA(name, access, share, security, disposition, flags, templateFile);
+        Inner().CreateFileA(name, access, share, security, disposition, flags, templateFile);
     if (handle != win::INVALID_HANDLE_VALUE && name != nullptr) {
         filePaths_[static_cast<win::HFILE>(reinterpret_cast<std::intptr_t>(handle))] = name;
     }
     return handle;
 }
 
-win::BOOL FaultInjectingSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, win::LPVOID in,
-                                                win::DWORD inSize, win::LPVOID out,
-                                                win::DWORD outSize, win::LPDWORD bytesReturned,
-                                                win::OVERLAPPED* overlapped) {
-    return inner_.DeviceIoControl(device, code, in, inSize, out, outSize, bytesReturned,
-                                  overlapped);
-}
-
 win::BOOL FaultInjectingSystem::CloseHandle(win::HANDLE handle) {
     filePaths_.erase(static_cast<win::HFILE>(reinterpret_cast<std::intptr_t>(handle)));
-    return inner_.CloseHandle(handle);
+    return Inner().CloseHandle(handle);
 }
 
 // ---- libraries ------------------------------------------------------------------------------
 
 win::HMODULE FaultInjectingSystem::GetModuleHandleA(win::LPCSTR name) {
-    if (name != nullptr) {
-        const std::string file = LibraryFileName(name);
-        for (const std::string& missing : missingLibraries_) {
-            if (EqualsNoCase(missing, file)) {
-                ++injected_;
-                win::SetLastError(win::ERROR_MOD_NOT_FOUND);
-                return nullptr;
-            }
-        }
+    if (LibraryMissing(name)) {
+        return nullptr;
     }
-    return inner_.GetModuleHandleA(name);
+    return Inner().GetModuleHandleA(name);
 }
 
 win::HMODULE FaultInjectingSystem::LoadLibraryA(win::LPCSTR name) {
-    if (name != nullptr) {
-        const std::string file = LibraryFileName(name);
-        for (const std::string& missing : missingLibraries_) {
-            if (EqualsNoCase(missing, file)) {
-                ++injected_;
-                win::SetLastError(win::ERROR_MOD_NOT_FOUND);
-                return nullptr;
-            }
-        }
+    if (LibraryMissing(name)) {
+        return nullptr;
     }
-    win::HMODULE module = inner_.LoadLibraryA(name);
+    win::HMODULE module = Inner().LoadLibraryA(name);
     if (module != nullptr && name != nullptr) {
         libraryNames_[module] = LibraryFileName(name);
     }
@@ -350,74 +259,7 @@ win::FARPROC FaultInjectingSystem::GetProcAddress(win::HMODULE module, win::LPCS
             }
         }
     }
-    return inner_.GetProcAddress(module, name);
-}
-
-win::BOOL FaultInjectingSystem::FreeLibrary(win::HMODULE module) {
-    return inner_.FreeLibrary(module);
-}
-
-win::DWORD FaultInjectingSystem::GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer,
-                                                    win::DWORD size) {
-    return inner_.GetModuleFileNameA(module, buffer, size);
-}
-
-// ---- processes and time ---------------------------------------------------------------------
-
-win::UINT FaultInjectingSystem::WinExec(win::LPCSTR commandLine, win::UINT show) {
-    return inner_.WinExec(commandLine, show);
-}
-
-win::BOOL FaultInjectingSystem::CreateProcessA(
-    win::LPCSTR application, win::LPSTR commandLine, win::SECURITY_ATTRIBUTES* processSecurity,
-    win::SECURITY_ATTRIBUTES* threadSecurity, win::BOOL inheritHandles, win::DWORD flags,
-    win::LPVOID environment, win::LPCSTR currentDirectory, win::STARTUPINFOA* startup,
-    win::PROCESS_INFORMATION* info) {
-    return inner_.CreateProcessA(application, commandLine, processSecurity, threadSecurity,
-                                 inheritHandles, flags, environment, currentDirectory, startup,
-                                 info);
-}
-
-win::DWORD FaultInjectingSystem::WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) {
-    return inner_.WaitForSingleObject(handle, milliseconds);
-}
-
-win::BOOL FaultInjectingSystem::GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) {
-    return inner_.GetExitCodeProcess(process, exitCode);
-}
-
-win::DWORD FaultInjectingSystem::GetCurrentProcessId() {
-    return inner_.GetCurrentProcessId();
-}
-
-win::BOOL FaultInjectingSystem::PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
-                                             win::UINT filterMax, win::UINT remove) {
-    return inner_.PeekMessageA(msg, window, filterMin, filterMax, remove);
-}
-
-win::BOOL FaultInjectingSystem::TranslateMessage(const win::MSG* msg) {
-    return inner_.TranslateMessage(msg);
-}
-
-win::LRESULT FaultInjectingSystem::DispatchMessageA(const win::MSG* msg) {
-    return inner_.DispatchMessageA(msg);
-}
-
-win::BOOL FaultInjectingSystem::PostThreadMessageA(win::DWORD threadId, win::UINT message,
-                                                   win::WPARAM wParam, win::LPARAM lParam) {
-    return inner_.PostThreadMessageA(threadId, message, wParam, lParam);
-}
-
-void FaultInjectingSystem::GetSystemTime(win::SYSTEMTIME* time) {
-    inner_.GetSystemTime(time);
-}
-
-win::DWORD FaultInjectingSystem::GetTickCount() {
-    return inner_.GetTickCount();
-}
-
-void FaultInjectingSystem::Sleep(win::DWORD milliseconds) {
-    inner_.Sleep(milliseconds);
+    return Inner().GetProcAddress(module, name);
 }
 
 }  // namespace winsim

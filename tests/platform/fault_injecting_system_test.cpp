@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 #include "platform/win32_api.h"
@@ -101,6 +103,38 @@ TEST(FaultInjectingSystem, DevicesLibrariesExportsAndRegistryWrites) {
               static_cast<win::LONG>(win::ERROR_FILE_NOT_FOUND));
     win::RegCloseKey(key);
     EXPECT_EQ(faults.FaultsInjected(), 4);
+}
+
+// A wrapper that overrides one call sees every other call reach the platform it wraps.
+class FixedTickSystem : public win::ForwardingSystem {
+  public:
+    using ForwardingSystem::ForwardingSystem;
+    win::DWORD GetTickCount() override { return 42; }
+};
+
+TEST(ForwardingSystem, OverridesOneCallAndPassesTheRestThrough) {
+    TestMachine pc(winsim::Family::Nt, TestMachine::Setup::Bare);
+    FixedTickSystem ticks(pc.System());
+    FaultInjectingSystem faults(ticks);
+    win::ScopedSystem installed(faults);
+    EXPECT_EQ(win::GetTickCount(), 42u);
+    const win::HFILE file = win::_lcreat("C:\\pass.txt", 0);
+    ASSERT_NE(file, win::HFILE_ERROR);
+    EXPECT_EQ(win::_lwrite(file, "through", 7), 7u);
+    EXPECT_EQ(win::_llseek(file, 0, win::FILE_BEGIN), 0);
+    char read[8] = {};
+    EXPECT_EQ(win::_lread(file, read, 7), 7u);
+    EXPECT_STREQ(read, "through");
+    win::_lclose(file);
+    EXPECT_EQ(pc.ReadFile("C:\\pass.txt"), "through");
+    char windows[64] = {};
+    EXPECT_EQ(win::GetWindowsDirectoryA(windows, sizeof windows), std::strlen("C:\\WINDOWS"));
+    EXPECT_STREQ(windows, "C:\\WINDOWS");
+    win::OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    ASSERT_TRUE(win::GetVersionExA(&version));
+    EXPECT_EQ(version.dwPlatformId, win::VER_PLATFORM_WIN32_NT);
+    EXPECT_EQ(faults.FaultsInjected(), 0);
 }
 
 }  // namespace
