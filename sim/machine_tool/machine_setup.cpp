@@ -7,6 +7,7 @@
 #include "platform/sim/host_file.h"
 #include "platform/sim/registry_hives.h"
 #include "platform/sim/text.h"
+#include "sim/drivers/nt/nt_driver_store.h"
 
 namespace halvern_machine {
 namespace fs = std::filesystem;
@@ -77,8 +78,8 @@ bool CreateKey(const winsim::RegistryHives& hives, winsim::Hive hive, const std:
             return win::ERROR_SUCCESS;
         });
     if (result != win::ERROR_SUCCESS) {
-        error = "cannot create the registry key " + keyPath + " (error " + std::to_string(result) +
-                ")";
+        error =
+            "cannot create the registry key " + keyPath + " (error " + std::to_string(result) + ")";
         return false;
     }
     return true;
@@ -89,10 +90,15 @@ bool CreateKey(const winsim::RegistryHives& hives, winsim::Hive hive, const std:
 std::string LauncherScript(const std::string& machinePath, const fs::path& hostProgram) {
     const std::string program = ShellQuote(hostProgram.string());
     return "#!/bin/sh\n"
-           "# " + machinePath + " of a Halvern machine: starts the host program behind it.\n"
-           "program=" + program + "\n"
+           "# " +
+           machinePath +
+           " of a Halvern machine: starts the host program behind it.\n"
+           "program=" +
+           program +
+           "\n"
            "if [ ! -x \"$program\" ]; then\n"
-           "    printf '%s%s%s\\n' \"halvern: $program is not built, so \" " + ShellQuote(machinePath) +
+           "    printf '%s%s%s\\n' \"halvern: $program is not built, so \" " +
+           ShellQuote(machinePath) +
            " \" cannot start\" >&2\n"
            "    exit 127\n"
            "fi\n"
@@ -146,8 +152,8 @@ bool WriteLauncher(const winsim::Machine& machine, const std::string& machinePat
     return true;
 }
 
-bool InstallSuite(winsim::Machine& machine, const fs::path& binDir,
-                  std::vector<std::string>& notes, std::string& error) {
+bool InstallSuite(winsim::Machine& machine, const fs::path& binDir, std::vector<std::string>& notes,
+                  std::string& error) {
     for (const LauncherEntry& entry : Launchers()) {
         const fs::path program = binDir / entry.hostProgram;
         if (!WriteLauncher(machine, entry.machinePath, program, error)) {
@@ -182,14 +188,18 @@ bool InstallSuite(winsim::Machine& machine, const fs::path& binDir,
     if (family == winsim::Family::Nt) {
         settings.devices["Halvgate"] = {(binDir / "libhalvern_nt_driver.so").string(),
                                         winsim::Family::Nt};
+        if (!simnt::NtDriverStore::Allocate(machine.Directory(), error)) {
+            return false;
+        }
     } else {
         settings.devices["nolx"] = {(binDir / "libhalvern_9x_driver.so").string(),
                                     winsim::Family::Win9x};
     }
 
     // The activation helper and the request-slot library, when they are built.
-    for (const auto& [built, installed] : {std::pair<const char*, const char*>{"libzuvud.so", "zuvud.dll"},
-                                           {"libqtdrv.so", "qtdrv.dll"}}) {
+    for (const auto& [built, installed] :
+         {std::pair<const char*, const char*>{"libzuvud.so", "zuvud.dll"},
+          {"libqtdrv.so", "qtdrv.dll"}}) {
         const fs::path source = binDir / built;
         const std::string target = winsim::JoinWindowsPath(settings.systemDir, installed);
         std::error_code ec;

@@ -1,5 +1,6 @@
 // halvern-machine show: what the protection driver of the machine enforces now.
 #include <cstdio>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -27,10 +28,19 @@ int RunShow(const Arguments& args) {
     if (machine->Settings().family != winsim::Family::Nt) {
         return Failure("show: this is a Windows 9x machine; only the NT driver can be shown yet");
     }
-    const auto state = simnt::NtDriverStore(machine->Directory()).Read();
+    simnt::NtDriverStore store(machine->Directory());
+    const auto state = store.Read();
     if (!state) {
         return Failure("show: the driver's state in " + machine->DeviceDirectory().string() +
-                       " cannot be read");
+                       " cannot be read: " + store.LastError());
+    }
+    if (const auto problem = store.Problem()) {
+        // Said before anything else: what follows may not be what the driver enforces next.
+        const std::string warning =
+            "WARNING: the driver cannot keep its state, its changes are "
+            "lost: " +
+            store.StateFile().string() + ": " + *problem + "\n";
+        std::fputs(warning.c_str(), json ? stderr : stdout);
     }
     const MachineSession session(*machine);
     if (!json) {

@@ -4,8 +4,10 @@
 
 #include "common/byte_order.h"
 #include "common/nt_protocol.h"
+#include "sim/drivers/common/driver_log.h"
 #include "sim/drivers/nt/nt_config_reader.h"
 #include "sim/drivers/nt/nt_driver_store.h"
+#include "sim/drivers/nt/nt_instance_lock.h"
 #include "sim/drivers/nt/remembered_answers.h"
 
 namespace simnt {
@@ -133,14 +135,34 @@ bool NtDriver::Control(HalvernDeviceCall& call) {
     }
     bool result = false;
     NtDriverStore store(call.machineDir);
-    const bool stored = store.Update([&](NtDriverState& state) {
+    const bool kept = store.Update([&](NtDriverState& state) {
         result = Dispatch(call, state);
         return result;
     });
-    if (!stored) {
-        return Fail(call, win::ERROR_GEN_FAILURE);
+    const bool grantsInstance =
+        call.code == IOCTL_HALVGATE_QUERY_INSTANCE && result &&
+        GetU32(std::span(static_cast<const std::uint8_t*>(call.out), kQueryReplySize), 0) == 1;
+    if (kept) {
+        if (grantsInstance) {
+            // Held as well for the monitor's lifetime, for a later query that cannot read or
+            // keep the state.
+            NtInstanceLock::Take(call.machineDir);
+        }
+        return result;
     }
-    return result;
+    const std::string name = FindNtControlCode(call.code)->name;
+    simdrv::LogDriverProblem(
+        call.machineDir, "Halvgate",
+        "cannot keep its state (" + store.LastError() + "); " + name + " from process " +
+            std::to_string(call.processId) +
+            (call.code == IOCTL_HALVGATE_QUERY_INSTANCE ? " is answered from the instance lock"
+                                                        : " is lost"));
+    if (call.code == IOCTL_HALVGATE_QUERY_INSTANCE && (grantsInstance || !store.LastRead())) {
+        // The caller could not be recorded as the monitor, or the holder could not be read:
+        // the monitor's lock alone tells whether one runs.
+        return ReplyValue(call, NtInstanceLock::Take(call.machineDir) ? 1 : 0);
+    }
+    return Fail(call, win::ERROR_GEN_FAILURE);
 }
 
 }  // namespace simnt

@@ -1,8 +1,6 @@
 #include "sim/drivers/nt/nt_driver_store.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +11,9 @@
 #include <system_error>
 
 #include "platform/sim/machine.h"
+#include "sim/drivers/common/driver_state_file.h"
 #include "sim/drivers/nt/nt_config_reader.h"
+#include "sim/drivers/nt/nt_instance_lock.h"
 
 namespace simnt {
 namespace fs = std::filesystem;
@@ -21,59 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStateName = "Halvgate.state";
-constexpr const char* kLockName = "Halvgate.state.lock";
-
-// Holds an exclusive lock on the lock file for its lifetime.
-class FileLock {
-  public:
-    explicit FileLock(const fs::path& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0) {
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~FileLock() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
 
 std::uint32_t CurrentBoot(const fs::path& machineDir) {
     std::string error;
     const auto machine = winsim::Machine::Open(machineDir, error);
     return machine ? machine->Settings().bootId : 0;
-}
-
-NtDriverState LoadState(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    return NtDriverState::FromText(text.str());
-}
-
-bool SaveState(const fs::path& file, const NtDriverState& state) {
-    const fs::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << state.ToText();
-        out.flush();
-        if (!out) {
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    return !ec;
 }
 
 // A new boot starts the driver as Windows loads it: protection on, no monitor, no loader, no
@@ -101,31 +53,48 @@ fs::path NtDriverStore::StateFile() const {
 bool NtDriverStore::Update(const std::function<bool(NtDriverState&)>& change) {
     std::error_code ec;
     fs::create_directories(machineDir_ / "devices", ec);
-    FileLock lock(machineDir_ / "devices" / kLockName);
-    if (!lock.Held()) {
-        return false;
-    }
-    NtDriverState state = LoadState(StateFile());
     const std::uint32_t boot = CurrentBoot(machineDir_);
-    const bool newBoot = !state.initialized || state.bootId != boot;
-    StartForBoot(machineDir_, boot, state);
-    const bool changed = change(state);
-    if (!changed && !newBoot) {
-        return true;
-    }
-    return SaveState(StateFile(), state);
+    lastRead_ = false;
+    const simdrv::DriverStateFile::Result result =
+        simdrv::DriverStateFile(StateFile()).Update([&](std::string& payload) {
+            lastRead_ = true;
+            NtDriverState state = NtDriverState::FromText(payload);
+            const bool newBoot = !state.initialized || state.bootId != boot;
+            StartForBoot(machineDir_, boot, state);
+            if (change(state) || newBoot) {
+                payload = state.ToText();
+            }
+        });
+    lastError_ = result.Ok() ? std::string() : result.error;
+    return result.Ok();
 }
 
 std::optional<NtDriverState> NtDriverStore::Read() {
     std::optional<NtDriverState> result;
-    const bool ok = Update([&](NtDriverState& state) {
+    Update([&](NtDriverState& state) {
         result = state;
         return false;
     });
-    if (!ok) {
-        return std::nullopt;
-    }
     return result;
+}
+
+std::optional<std::string> NtDriverStore::Problem() const {
+    return simdrv::DriverStateFile(StateFile()).Problem();
+}
+
+bool NtDriverStore::Allocate(const fs::path& machineDir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(machineDir / "devices", ec);
+    const auto result = simdrv::DriverStateFile(machineDir / "devices" / kStateName).Allocate();
+    if (!result.Ok() || !result.allocated) {
+        error = result.error;
+        return false;
+    }
+    if (!NtInstanceLock::Create(machineDir)) {
+        error = "cannot create the instance lock in " + (machineDir / "devices").string();
+        return false;
+    }
+    return true;
 }
 
 std::uint64_t ProcessStartTime(std::uint32_t pid) {
