@@ -106,6 +106,12 @@ TEST_F(BackendFromEnvironment, ErrorsSayWhatIsWrong) {
     EXPECT_EQ(Create(), nullptr);
     EXPECT_THAT(error_, HasSubstr("cannot read the script HALVERN_SCRIPT names: "));
 
+    // A folder is no script, as a missing file is none.
+    vars_["HALVERN_SCRIPT"] = dir_.string();
+    error_.clear();
+    EXPECT_EQ(Create(), nullptr);
+    EXPECT_EQ(error_, "cannot read the script HALVERN_SCRIPT names: " + dir_.string());
+
     const auto bad = File("bad.script", "click IDOK\n\nclik IDOK\n");
     vars_["HALVERN_SCRIPT"] = bad.string();
     EXPECT_EQ(Create(), nullptr);

@@ -157,6 +157,22 @@ TEST(ListDragScript, BadRowIsAFailureAndADisabledListRefuses) {
     EXPECT_EQ(dialog.dropIndex, -1);
 }
 
+TEST(ListSelection, ARowTheListDoesNotHaveIsAFailureAndChangesNothing) {
+    ScriptRun run(
+        "select IDC_LIST 1\n"
+        "select IDC_LIST -5\n"
+        "select IDC_LIST 2 9\n"
+        "select IDC_LIST ctrl -1\n"
+        "expect selected IDC_LIST 1\n"
+        "escape\n");
+    SampleDialog dialog;
+    dialog.DoModal();
+    EXPECT_EQ(run.Failures(),
+              "FAIL 2: select IDC_LIST -5: the list has no row -5\n"
+              "FAIL 3: select IDC_LIST 2 9: the list has no row 9\n"
+              "FAIL 4: select IDC_LIST ctrl -1: the list has no row -1\n");
+}
+
 TEST(ListGeometry, RowsBelowTheHeaderFromTheTopIndex) {
     SampleDialog dialog;
     ListView& list = dialog.List(IDC_LIST);

@@ -4,13 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace ui::headless {
 namespace {
 
 using ::testing::ElementsAre;
 
 struct ErrorCase {
-    const char* text;
+    std::string_view text;
     const char* error;
 };
 
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect selected IDC_LIST", "line 1: expect selected: name the rows, or none"},
         ErrorCase{"pump 0", "line 1: pump: the count must be at least 1"},
         ErrorCase{"sysmenu 99999999999", "line 1: '99999999999' is not a number (a command id)"},
-        ErrorCase{"\"click\" IDOK", "line 1: a step begins with a word, not a quoted text"}));
+        ErrorCase{"\"click\" IDOK", "line 1: a step begins with a word, not a quoted text"},
+        // A NUL or another control byte of the script is shown, not left to end the message.
+        ErrorCase{std::string_view("cl\0ik IDOK tail", 15), "line 1: unknown step 'cl\\x00ik'"},
+        ErrorCase{"clik\x01 IDOK", "line 1: unknown step 'clik\\x01'"}));
 
 TEST(ScriptParse, QuotedTextsTakeEscapesAndBareWordsAreLiteral) {
     const auto script = Script::Parse(

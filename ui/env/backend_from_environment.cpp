@@ -1,6 +1,7 @@
 #include "ui/env/backend_from_environment.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,8 +30,10 @@ std::unique_ptr<Backend> CreateHeadless(const EnvironmentLookup& lookup, std::st
     headless::Script script;
     const std::string path = Get(lookup, "HALVERN_SCRIPT");
     if (!path.empty()) {
+        // A folder opens as a stream on some systems and reads as nothing: it is no script.
+        std::error_code ec;
         std::ifstream file(path, std::ios::binary);
-        if (!file) {
+        if (!file || std::filesystem::is_directory(path, ec)) {
             error = "cannot read the script HALVERN_SCRIPT names: " + path;
             return nullptr;
         }

@@ -38,8 +38,21 @@ const std::map<std::string, ControlState>& States() {
 
 }  // namespace
 
+// The message quotes the script's own words: a control byte in them (a NUL would end the text
+// wherever it is printed) is shown as \xNN.
 bool ScriptParser::Fail(const std::string& message) {
-    error_ = "line " + std::to_string(line_) + ": " + message;
+    error_ = "line " + std::to_string(line_) + ": ";
+    static const char* const kDigits = "0123456789ABCDEF";
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            error_ += "\\x";
+            error_ += kDigits[byte >> 4];
+            error_ += kDigits[byte & 0xF];
+        } else {
+            error_ += c;
+        }
+    }
     return false;
 }
 

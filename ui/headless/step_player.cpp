@@ -223,6 +223,14 @@ void StepPlayer::PlayList(const Step& step, Dialog& dialog, Control& control) {
     bool accepted = true;
     switch (step.kind) {
         case StepKind::Select:
+            // Exactly the rows named end up selected: a row the list does not have cannot be.
+            for (const int row : step.rows) {
+                if (row < 0 || row >= list.GetItemCount()) {
+                    Fail(step, StepText(step, false) + ": the list has no row " +
+                                   std::to_string(row));
+                    return;
+                }
+            }
             if (step.rows.empty()) {
                 accepted = dialog.UserListClick(id, -1, 0);
             } else if (step.toggle || step.extend) {
