@@ -348,6 +348,22 @@ std::optional<Machine> Machine::Create(const fs::path& dir, Family family, std::
 Machine::Machine(fs::path dir, MachineSettings settings)
     : dir_(std::move(dir)), settings_(std::move(settings)) {}
 
+bool Machine::Update(const fs::path& dir, const Change& change, std::string& error) {
+    if (!Open(dir, error)) {
+        return false;  // no machine there: the message says how to make one
+    }
+    FileLock lock(dir / "machine.ini.lock", FileLock::Mode::Exclusive);
+    if (!lock.Held()) {
+        error = "cannot lock " + (dir / "machine.ini.lock").string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::optional<Machine> machine = Open(dir, error);
+    if (!machine || !change(*machine, error)) {
+        return false;
+    }
+    return machine->Save(error);
+}
+
 bool Machine::Save(std::string& error) const {
     return ReplaceFile(SettingsFile(), settings_.ToText(), error);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,6 +81,14 @@ class Machine {
     // Opens an existing machine. Empty optional and a message when the folder or its settings
     // file is missing or malformed.
     static std::optional<Machine> Open(const std::filesystem::path& dir, std::string& error);
+
+    // Changes machine.ini as the hives are changed: under an exclusive lock on
+    // machine.ini.lock from the read to the replace, so that two tools changing the machine at
+    // once never lose one another's change. `change` gets the machine as read under the lock
+    // and may also create what the new settings name (a disk folder); it returns false with
+    // `error` to save nothing.
+    using Change = std::function<bool(Machine& machine, std::string& error)>;
+    static bool Update(const std::filesystem::path& dir, const Change& change, std::string& error);
 
     // Creates the bare layout of a new machine in `dir` (which may exist; its settings file is
     // replaced): drives C: (fixed, drives/c) and A: (removable, drives/a, empty: no disk), the

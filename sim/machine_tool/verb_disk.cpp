@@ -126,18 +126,22 @@ int RunDisk(const Arguments& args) {
     if (args.size() > (insert ? 3u : 2u)) {
         return UsageError("disk", "unexpected \"" + args.back() + "\"");
     }
-    std::optional<winsim::Machine> machine = OpenMachine();
-    if (!machine) {
-        return kExitFailed;
-    }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(args[1][0])));
-    if (machine->DriveKindOf(letter) != winsim::DriveKind::Removable) {
-        return Failure(std::string("drive ") + letter + ": is not a removable drive");
-    }
     std::string error;
-    const bool done = insert ? Insert(*machine, letter, args.size() == 3 ? args[2] : "", error)
-                             : Eject(*machine, letter, error);
-    if (!done || !machine->Save(error)) {
+    // Under the machine's lock from reading machine.ini to replacing it: two disk commands at
+    // once neither lose a change nor pick the same new folder.
+    const bool done = winsim::Machine::Update(
+        MachineDirectory(),
+        [&](winsim::Machine& machine, std::string& why) {
+            if (machine.DriveKindOf(letter) != winsim::DriveKind::Removable) {
+                why = std::string("drive ") + letter + ": is not a removable drive";
+                return false;
+            }
+            return insert ? Insert(machine, letter, args.size() == 3 ? args[2] : "", why)
+                          : Eject(machine, letter, why);
+        },
+        error);
+    if (!done) {
         return Failure(error);
     }
     return kExitOk;

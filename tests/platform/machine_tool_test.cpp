@@ -215,4 +215,67 @@ TEST_F(MachineTool, AMalformedHiveIsNamedByInfoAndLeftAlone) {
               "REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\nbroken\n");
 }
 
+// The folder a drive line of machine.ini names ("" when none).
+std::string DriveSetting(const std::string& ini, char letter) {
+    const std::string key = std::string("\ndrive.") + letter + "=";
+    const std::size_t at = ini.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = at + key.size();
+    return ini.substr(start, ini.find('\n', start) - start);
+}
+
+// Two tools changing machine.ini at once: each reads, changes and replaces it under the
+// machine's lock, so neither change is lost and no new disk folder is handed out twice.
+TEST_F(MachineTool, DiskCommandsAtOnceKeepEveryChangeAndNeverShareAFolder) {
+    ASSERT_EQ(Run(MachineEnv(), "init").code, 0);
+    const fs::path pc = dir_ / "pc";
+    {
+        std::string ini = winsim::ReadWholeFile(pc / "machine.ini").value_or("");
+        ini += "drive.B=drives/b\ndrive.B.type=removable\n";
+        std::string error;
+        ASSERT_TRUE(winsim::ReplaceFile(pc / "machine.ini", ini, error)) << error;
+    }
+    const fs::path tool = halvern_test::TestMachine::BinDirectory() / "halvern-machine";
+    const std::string env = "HALVERN_MACHINE=" + pc.string() + " ";
+    const auto both = [&](const char* first, const char* second) {
+        const std::string command = env + tool.string() + " " + first + " >" +
+                                    (dir_ / "out1").string() + " 2>&1 & " + env + tool.string() +
+                                    " " + second + " >" + (dir_ / "out2").string() + " 2>&1 & wait";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    std::string lastA;
+    std::string lastB;
+    for (int round = 0; round < 12; ++round) {
+        both("disk insert a", "disk insert b");
+        // Each insert made a new blank disk: both drives name a folder they did not name before.
+        const std::string ini = winsim::ReadWholeFile(pc / "machine.ini").value_or("");
+        const std::string a = DriveSetting(ini, 'A');
+        const std::string b = DriveSetting(ini, 'B');
+        ASSERT_EQ(a.rfind("disks/disk", 0), 0u) << "round " << round << ": drive A lost\n" << ini;
+        ASSERT_EQ(b.rfind("disks/disk", 0), 0u) << "round " << round << ": drive B lost\n" << ini;
+        ASSERT_NE(a, lastA) << "round " << round << ": the change of drive A was lost";
+        ASSERT_NE(b, lastB) << "round " << round << ": the change of drive B was lost";
+        ASSERT_NE(a, b) << "round " << round << ": one folder for two disks";
+        EXPECT_TRUE(fs::exists(pc / a / "DISK.TXT"));
+        EXPECT_TRUE(fs::exists(pc / b / "DISK.TXT"));
+        lastA = a;
+        lastB = b;
+    }
+    for (int round = 0; round < 12; ++round) {
+        both("disk insert a", "disk insert a");
+        const std::string first = winsim::ReadWholeFile(dir_ / "out1").value_or("");
+        const std::string second = winsim::ReadWholeFile(dir_ / "out2").value_or("");
+        const auto inserted = [](const std::string& out) {
+            const std::size_t at = out.find("Inserted the disk ");
+            return at == std::string::npos ? std::string()
+                                           : out.substr(at, out.find('\n', at) - at);
+        };
+        ASSERT_FALSE(inserted(first).empty()) << first;
+        ASSERT_FALSE(inserted(second).empty()) << second;
+        ASSERT_NE(inserted(first), inserted(second)) << "round " << round;
+    }
+}
+
 }  // namespace
