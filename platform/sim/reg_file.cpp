@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/text.h"
+#include "platform/sim/utf16_text.h"
 
 namespace winsim {
 
@@ -50,15 +51,18 @@ bool RegKey::RemoveChild(std::string_view name) {
     return true;
 }
 
-void RegKey::SetValue(RegValue value) {
-    for (RegValue& existing : values_) {
+void RegKey::SetValue(RegValue value, std::string fileLines) {
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        RegValue& existing = values_[i];
         if (EqualsNoCase(existing.name, value.name)) {
             existing.type = value.type;
             existing.data = std::move(value.data);
+            fileLines_[i] = std::move(fileLines);
             return;
         }
     }
     values_.push_back(std::move(value));
+    fileLines_.push_back(std::move(fileLines));
 }
 
 bool RegKey::RemoveValue(std::string_view name) {
@@ -67,6 +71,7 @@ bool RegKey::RemoveValue(std::string_view name) {
     if (it == values_.end()) {
         return false;
     }
+    fileLines_.erase(fileLines_.begin() + (it - values_.begin()));
     values_.erase(it);
     return true;
 }
@@ -126,23 +131,19 @@ bool OnlyBlanks(std::string_view text) {
     return Trim(text).empty();
 }
 
-// Bytes as one character each: UTF-16LE input becomes the ANSI text it stands for (characters
-// beyond Latin-1 read as '?'); other input is taken as it is.
-bool DecodeText(std::string_view bytes, std::string& text, RegParseError& error) {
+// The text of a file: UTF-16LE input (with its BOM) as UTF-8, so that no character is lost;
+// other input as it is, one character a byte.
+bool DecodeText(std::string_view bytes, std::string& text, RegEncoding& encoding,
+                RegParseError& error) {
+    encoding = RegEncoding::Ansi;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         if (bytes.size() % 2 != 0) {
             error = {0, "a UTF-16 file of odd length"};
             return false;
         }
-        text.clear();
-        text.reserve(bytes.size() / 2);
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            const unsigned unit =
-                static_cast<unsigned char>(bytes[i]) |
-                (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
-            text.push_back(unit < 256 ? static_cast<char>(unit) : '?');
-        }
+        text = Utf16LeToUtf8(bytes.substr(2));
+        encoding = RegEncoding::Utf16Le;
         return true;
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
@@ -252,9 +253,11 @@ class Importer {
     Importer(std::string_view rootName, RegKey& root, RegParseError& error)
         : rootName_(rootName), root_(root), error_(error) {}
 
+    RegEncoding Encoding() const { return encoding_; }
+
     bool Run(std::string_view bytes) {
         std::string text;
-        if (!DecodeText(bytes, text, error_)) {
+        if (!DecodeText(bytes, text, encoding_, error_)) {
             return false;
         }
         const std::vector<std::string_view> lines = SplitLines(text);
@@ -290,13 +293,16 @@ class Importer {
             }
             // A value's data may go on over lines that end with a backslash.
             std::string joined(line);
+            std::string raw(lines[i]);
             while (!joined.empty() && joined.back() == '\\' && IsHexContinuation(joined) &&
                    i + 1 < lines.size()) {
                 joined.pop_back();
                 ++i;
                 joined += std::string(Trim(lines[i]));
+                raw += "\r\n";
+                raw += lines[i];
             }
-            if (!ValueLine(joined, lineNumber)) {
+            if (!ValueLine(joined, raw, lineNumber)) {
                 return false;
             }
         }
@@ -307,6 +313,11 @@ class Importer {
     bool Fail(std::size_t line, std::string message) {
         error_ = {line, std::move(message)};
         return false;
+    }
+
+    // A name or text of the file as the A functions see it.
+    std::string Narrow(std::string_view text) const {
+        return encoding_ == RegEncoding::Utf16Le ? Utf8ToAnsi(text) : std::string(text);
     }
 
     // A trailing backslash continues a line only in hex data (a string may end in one).
@@ -347,6 +358,14 @@ class Importer {
             return Fail(lineNumber, "text after the ] of a key line");
         }
         std::string_view path = line.substr(1, close - 1);
+        // Counted before anything is built: a path of a million levels is refused as cheaply as
+        // one of 513.
+        const auto levels = static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\'));
+        if (levels > RegKey::kMaxDepth) {
+            return Fail(lineNumber, "the key is " + std::to_string(levels) +
+                                        " levels deep; Windows allows " +
+                                        std::to_string(RegKey::kMaxDepth));
+        }
         bool remove = false;
         if (!path.empty() && path.front() == '-') {
             remove = true;
@@ -360,7 +379,7 @@ class Importer {
                 start = j + 1;
             }
         }
-        if (parts.empty() || !EqualsNoCase(parts.front(), rootName_)) {
+        if (parts.empty() || !EqualsNoCase(Narrow(parts.front()), rootName_)) {
             return Fail(lineNumber, "the key \"" + std::string(path) + "\" is not under " +
                                         std::string(rootName_));
         }
@@ -375,23 +394,35 @@ class Importer {
             if (parts.empty()) {
                 return Fail(lineNumber, "the root key cannot be deleted");
             }
-            const std::string last = parts.back();
-            parts.pop_back();
-            if (RegKey* parent = root_.Find(parts)) {
+            std::vector<std::string> names;
+            for (const std::string& part : parts) {
+                names.push_back(Narrow(part));
+            }
+            const std::string last = names.back();
+            names.pop_back();
+            if (RegKey* parent = root_.Find(names)) {
                 parent->RemoveChild(last);
             }
             return true;
         }
         RegKey* key = &root_;
         for (const std::string& part : parts) {
-            key = &key->CreateChild(part);
+            const std::string name = Narrow(part);
+            if (RegKey* existing = key->FindChild(name)) {
+                key = existing;
+                continue;
+            }
+            key = &key->CreateChild(name);
+            if (encoding_ == RegEncoding::Utf16Le && AnsiToUtf8(name) != part) {
+                key->SetFileName(part);
+            }
         }
         current_ = key;
         inKey_ = true;
         return true;
     }
 
-    bool ValueLine(std::string_view line, std::size_t lineNumber) {
+    bool ValueLine(std::string_view line, std::string_view raw, std::size_t lineNumber) {
         RegValue value;
         std::size_t pos = 0;
         if (line.front() == '@') {
@@ -399,6 +430,7 @@ class Importer {
         } else if (!ReadQuoted(line, pos, value.name)) {
             return Fail(lineNumber, "the value name has no closing quote");
         }
+        value.name = Narrow(value.name);
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) {
             ++pos;
         }
@@ -429,6 +461,7 @@ class Importer {
                 return Fail(lineNumber, "text after the closing quote of a string");
             }
             value.type = win::REG_SZ;
+            text = Narrow(text);
             value.data.assign(text.begin(), text.end());
             value.data.push_back(0);
         } else if (StartsWithNoCase(data, "dword:")) {
@@ -482,8 +515,15 @@ class Importer {
         } else {
             return Fail(lineNumber, "expected \"text\", dword:, hex: or hex(N): after =");
         }
+        // REGEDIT4 lines mean other bytes under the 5.00 header that is written back, and a
+        // value named again in another case keeps its first name, which its new line lacks.
+        const RegValue* earlier = current_ != nullptr ? current_->FindValue(value.name) : nullptr;
+        std::string fileLines;
+        if (unicodeStrings_ && (earlier == nullptr || earlier->name == value.name)) {
+            fileLines = std::string(raw);
+        }
         if (current_ != nullptr) {
-            current_->SetValue(std::move(value));
+            current_->SetValue(std::move(value), std::move(fileLines));
         }
         return true;
     }
@@ -494,6 +534,7 @@ class Importer {
     RegKey* current_ = nullptr;  // nullptr after [-KEY]: its values are ignored
     bool inKey_ = false;
     bool unicodeStrings_ = false;  // 5.00 files hold hex string data as UTF-16LE
+    RegEncoding encoding_ = RegEncoding::Ansi;
 };
 
 // ---- writing --------------------------------------------------------------------------------
@@ -533,16 +574,27 @@ std::string HexType(win::DWORD type) {
     return digits;
 }
 
-void WriteKey(const RegKey& key, const std::string& path, bool isRoot, std::string& out) {
+// Writes a key and its subkeys; for a UTF-16 file the text is UTF-8, what programs set
+// (ANSI) converted to it.
+void WriteKey(const RegKey& key, const std::string& path, bool isRoot, bool utf8,
+              std::string& out) {
     if (!isRoot || !key.Values().empty()) {
         out += "\r\n[" + path + "]\r\n";
-        for (const RegValue& value : key.Values()) {
-            out += RegFile::FormatValueLine(value);
+        for (std::size_t i = 0; i < key.Values().size(); ++i) {
+            if (!key.FileLinesOf(i).empty()) {
+                out += key.FileLinesOf(i);
+            } else {
+                const std::string line = RegFile::FormatValueLine(key.Values()[i]);
+                out += utf8 ? AnsiToUtf8(line) : line;
+            }
             out += "\r\n";
         }
     }
     for (const RegKey& child : key.Children()) {
-        WriteKey(child, path + "\\" + child.Name(), false, out);
+        const std::string name = !child.FileName().empty() ? child.FileName()
+                                 : utf8                    ? AnsiToUtf8(child.Name())
+                                                           : child.Name();
+        WriteKey(child, path + "\\" + name, false, utf8, out);
     }
 }
 
@@ -598,31 +650,38 @@ std::string RegFile::FormatValueLine(const RegValue& value) {
 }
 
 bool RegFile::Import(std::string_view bytes, std::string_view rootName, RegKey& root,
-                     RegParseError& error) {
+                     RegParseError& error, RegEncoding* encoding) {
     RegKey work = root;
     Importer importer(rootName, work, error);
     if (!importer.Run(bytes)) {
         return false;
     }
     root = std::move(work);
+    if (encoding != nullptr) {
+        *encoding = importer.Encoding();
+    }
     return true;
 }
 
 bool RegFile::Parse(std::string_view bytes, std::string_view rootName, RegKey& root,
-                    RegParseError& error) {
+                    RegParseError& error, RegEncoding* encoding) {
     RegKey fresh{std::string(rootName)};
-    if (!Import(bytes, rootName, fresh, error)) {
+    if (!Import(bytes, rootName, fresh, error, encoding)) {
         return false;
     }
     root = std::move(fresh);
     return true;
 }
 
-std::string RegFile::Write(const RegKey& root, std::string_view rootName) {
+std::string RegFile::Write(const RegKey& root, std::string_view rootName, RegEncoding encoding) {
+    const bool utf16 = encoding == RegEncoding::Utf16Le;
     std::string out = std::string(kHeader5) + "\r\n";
-    WriteKey(root, std::string(rootName), true, out);
+    WriteKey(root, std::string(rootName), true, utf16, out);
     out += "\r\n";
-    return out;
+    if (!utf16) {
+        return out;
+    }
+    return "\xFF\xFE" + Utf8ToUtf16Le(out);
 }
 
 }  // namespace winsim

@@ -1,8 +1,11 @@
 // One registry hive as a tree, and its text form: the .reg files of regedit. Reads ANSI REGEDIT4,
 // ANSI "Windows Registry Editor Version 5.00" and the UTF-16LE (with BOM) 5.00 files that regedit
-// writes; writes ANSI 5.00 with CRLF line ends, keys sorted, long hex data wrapped at 77 columns.
-// Importing a file applies it in order: keys and values are set, `"name"=-` deletes a value and
-// `[-KEY]` a key with everything beneath it.
+// writes; writes 5.00 with CRLF line ends, keys sorted, long hex data wrapped at 77 columns, in
+// the encoding the file had (a UTF-16 hive stays UTF-16). A value read from a 5.00 file keeps
+// its lines, and a key its spelling, so that what no program touched is written back byte for
+// byte, characters beyond Latin-1 included; programs see and set ANSI text. Importing a file
+// applies it in order: keys and values are set, `"name"=-` deletes a value and `[-KEY]` a key
+// with everything beneath it. Keys deeper than Windows allows (512 levels) are refused.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +23,21 @@ struct RegValue {
     std::vector<std::uint8_t> data;  // exactly the bytes stored (ANSI text for string types)
 };
 
+enum class RegEncoding { Ansi, Utf16Le };
+
 class RegKey {
   public:
+    // Windows allows a key 512 levels below its root.
+    static constexpr std::size_t kMaxDepth = 512;
+
     RegKey() = default;
     explicit RegKey(std::string name) : name_(std::move(name)) {}
 
     const std::string& Name() const { return name_; }
+    // The name as the file spelled it (UTF-8 for a UTF-16 file) where that differs from
+    // Name(); empty otherwise.
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string name) { fileName_ = std::move(name); }
     const std::vector<RegValue>& Values() const { return values_; }
     const std::vector<RegKey>& Children() const { return children_; }
 
@@ -36,8 +48,13 @@ class RegKey {
 
     RegKey& CreateChild(std::string_view name);  // the existing child or a new one
     bool RemoveChild(std::string_view name);
-    void SetValue(RegValue value);  // replaces a value of that name (keeping its place)
+    // Replaces a value of that name (keeping its place). `fileLines` are the value's lines as
+    // a 5.00 file held them (UTF-8 for a UTF-16 file), written back as they are while the
+    // value is untouched; a program's value has none.
+    void SetValue(RegValue value, std::string fileLines = {});
     bool RemoveValue(std::string_view name);
+    // The file lines of Values()[index]; empty when it is to be formatted from its data.
+    const std::string& FileLinesOf(std::size_t index) const { return fileLines_[index]; }
 
     // Walks a path of key names (already split). nullptr when a part is missing.
     const RegKey* Find(const std::vector<std::string>& path) const;
@@ -47,8 +64,10 @@ class RegKey {
 
   private:
     std::string name_;
+    std::string fileName_;
     std::vector<RegValue> values_;
-    std::vector<RegKey> children_;  // kept sorted case-insensitively, as regedit lists them
+    std::vector<std::string> fileLines_;  // beside values_, index for index
+    std::vector<RegKey> children_;        // kept sorted case-insensitively, as regedit lists them
 };
 
 struct RegParseError {
@@ -63,15 +82,17 @@ class RegFile {
 
     // Applies the .reg text `bytes` to `root`, the key named `rootName` (for example
     // "HKEY_LOCAL_MACHINE"). Keys of another root are an error. On error `root` is unchanged.
+    // `encoding`, when given, receives the file's encoding.
     static bool Import(std::string_view bytes, std::string_view rootName, RegKey& root,
-                       RegParseError& error);
+                       RegParseError& error, RegEncoding* encoding = nullptr);
 
     // Parses a whole file into a fresh tree.
     static bool Parse(std::string_view bytes, std::string_view rootName, RegKey& root,
-                      RegParseError& error);
+                      RegParseError& error, RegEncoding* encoding = nullptr);
 
-    // The ANSI 5.00 text of a tree (CRLF line ends).
-    static std::string Write(const RegKey& root, std::string_view rootName);
+    // The 5.00 text of a tree (CRLF line ends), ANSI or UTF-16LE with its BOM.
+    static std::string Write(const RegKey& root, std::string_view rootName,
+                             RegEncoding encoding = RegEncoding::Ansi);
 
     // The hex and dword forms, exposed for tests.
     static std::string FormatValueLine(const RegValue& value);

@@ -26,7 +26,7 @@ fs::path RegistryHives::LockFileOf(Hive hive) const {
     return lock;
 }
 
-win::DWORD RegistryHives::Load(Hive hive, RegKey& root) const {
+win::DWORD RegistryHives::Load(Hive hive, RegKey& root, RegEncoding& encoding) const {
     const fs::path file = FileOf(hive);
     const auto bytes = ReadWholeFile(file);
     if (!bytes) {
@@ -37,7 +37,7 @@ win::DWORD RegistryHives::Load(Hive hive, RegKey& root) const {
         return win::ERROR_CANTREAD;
     }
     RegParseError error;
-    if (!RegFile::Parse(*bytes, RootName(hive), root, error)) {
+    if (!RegFile::Parse(*bytes, RootName(hive), root, error, &encoding)) {
         lastProblem_ = file.string() + (error.line != 0 ? ":" + std::to_string(error.line) : "") +
                        ": " + error.message;
         // Report each problem once per process: programs read the registry often.
@@ -63,7 +63,8 @@ win::DWORD RegistryHives::Read(Hive hive, RegKey& root) const {
     if (!lock.Held()) {
         return win::ERROR_CANTREAD;
     }
-    return Load(hive, root);
+    RegEncoding encoding = RegEncoding::Ansi;
+    return Load(hive, root, encoding);
 }
 
 win::DWORD RegistryHives::Update(Hive hive, const Change& change) const {
@@ -74,7 +75,8 @@ win::DWORD RegistryHives::Update(Hive hive, const Change& change) const {
         return win::ERROR_CANTWRITE;
     }
     RegKey root;
-    const win::DWORD loaded = Load(hive, root);
+    RegEncoding encoding = RegEncoding::Ansi;
+    const win::DWORD loaded = Load(hive, root, encoding);
     if (loaded != win::ERROR_SUCCESS) {
         return loaded;
     }
@@ -84,7 +86,7 @@ win::DWORD RegistryHives::Update(Hive hive, const Change& change) const {
         return result;
     }
     std::string error;
-    if (!ReplaceFile(FileOf(hive), RegFile::Write(root, RootName(hive)), error)) {
+    if (!ReplaceFile(FileOf(hive), RegFile::Write(root, RootName(hive), encoding), error)) {
         std::fprintf(stderr, "halvern: %s\n", error.c_str());
         return win::ERROR_CANTWRITE;
     }

@@ -1,8 +1,9 @@
 // The hives of a machine as .reg files (registry/HKLM.reg, registry/HKCR.reg). Every access takes
 // an flock() on the hive's lock file and reads the file afresh; every change writes a new file
 // beside it and renames it over, so several processes can use the registry at once and none
-// loses another's change. A file with a syntax error is reported (file and line, on stderr) and
-// the access fails with ERROR_BADDB; such a file is never overwritten.
+// loses another's change. A file keeps its encoding (ANSI or UTF-16LE) and the values no program
+// touched. A file with a syntax error is reported (file and line, on stderr) and the access fails
+// with ERROR_BADDB; such a file is never overwritten.
 #pragma once
 
 #include <filesystem>
@@ -37,7 +38,7 @@ class RegistryHives {
     const std::string& LastProblem() const { return lastProblem_; }
 
   private:
-    win::DWORD Load(Hive hive, RegKey& root) const;
+    win::DWORD Load(Hive hive, RegKey& root, RegEncoding& encoding) const;
 
     std::filesystem::path dir_;
     mutable std::string lastProblem_;

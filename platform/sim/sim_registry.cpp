@@ -92,6 +92,10 @@ win::LONG SimSystem::OpenOrCreateKey(win::HKEY key, win::LPCSTR subKey, win::HKE
     }
     OpenKey target = base;
     target.path.insert(target.path.end(), parts.begin(), parts.end());
+    if (target.path.size() > RegKey::kMaxDepth) {
+        // Deeper than Windows allows: no such key exists, and none is made.
+        return create ? win::ERROR_INVALID_PARAMETER : win::ERROR_FILE_NOT_FOUND;
+    }
     win::DWORD status = win::ERROR_SUCCESS;
     if (create) {
         for (const std::string& part : parts) {

@@ -28,8 +28,9 @@ RegKey RoundTrip(const RegKey& root) {
     RegKey back;
     RegParseError error;
     const std::string text = RegFile::Write(root, kRoot);
-    EXPECT_TRUE(RegFile::Parse(text, kRoot, back, error)) << error.line << ": " << error.message
-                                                          << "\n" << text;
+    EXPECT_TRUE(RegFile::Parse(text, kRoot, back, error))
+        << error.line << ": " << error.message << "\n"
+        << text;
     return back;
 }
 
@@ -157,6 +158,126 @@ TEST(RegFile, ReadsUtf16WithBom) {
     EXPECT_EQ(key->FindValue("Wide")->data, Sz("AB"));
 }
 
+// UTF-16LE with its BOM from UTF-8 text, as regedit exports.
+std::string Utf16(std::string_view utf8) {
+    std::string out = "\xff\xfe";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        std::uint32_t code = c;
+        std::size_t length = 1;
+        if (c >= 0xF0) {
+            code = c & 0x07u;
+            length = 4;
+        } else if (c >= 0xE0) {
+            code = c & 0x0Fu;
+            length = 3;
+        } else if (c >= 0xC0) {
+            code = c & 0x1Fu;
+            length = 2;
+        }
+        for (std::size_t j = 1; j < length; ++j) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3Fu);
+        }
+        i += length;
+        const auto unit = [&](std::uint32_t u) {
+            out.push_back(static_cast<char>(u & 0xFF));
+            out.push_back(static_cast<char>(u >> 8));
+        };
+        if (code >= 0x10000) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    return out;
+}
+
+TEST(RegFile, AUtf16HiveKeepsItsEncodingAndEveryUntouchedValue) {
+    const std::string lines =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Ωmega 中文]\r\n"
+        "\"Greek\"=\"Ωmega αβγ\"\r\n"
+        "\"Mixed\"=\"Кириллица 中文 🙂\"\r\n"
+        "\"Expand\"=hex(2):a9,03,00,00\r\n"
+        "\"Loose dword\"=dword:1\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Program]\r\n"
+        "\"Old\"=\"x\"\r\n";
+    RegKey root;
+    RegParseError error;
+    winsim::RegEncoding encoding = winsim::RegEncoding::Ansi;
+    ASSERT_TRUE(RegFile::Parse(Utf16(lines), kRoot, root, error, &encoding)) << error.message;
+    EXPECT_EQ(encoding, winsim::RegEncoding::Utf16Le);
+    // Programs see ANSI: Latin-1, '?' beyond.
+    const RegKey* key = root.Find({"Software", "?mega ??"});
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->FindValue("Greek")->data, Sz("?mega ???"));
+
+    // A program writes its own values, one of them with a Latin-1 character.
+    RegKey& program = *root.Find({"Software", "Program"});
+    program.SetValue({"Old", win::REG_SZ, Sz("new")});
+    program.SetValue({"Added", win::REG_SZ, Sz("caf\xe9")});
+    const std::string written = RegFile::Write(root, kRoot, encoding);
+    const std::string expected =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software]\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Ωmega 中文]\r\n"
+        "\"Greek\"=\"Ωmega αβγ\"\r\n"
+        "\"Mixed\"=\"Кириллица 中文 🙂\"\r\n"
+        "\"Expand\"=hex(2):a9,03,00,00\r\n"
+        "\"Loose dword\"=dword:1\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Program]\r\n"
+        "\"Old\"=\"new\"\r\n"
+        "\"Added\"=\"café\"\r\n"
+        "\r\n";
+    EXPECT_EQ(written, Utf16(expected));
+    RegKey again;
+    ASSERT_TRUE(RegFile::Parse(written, kRoot, again, error)) << error.message;
+    EXPECT_EQ(again.Find({"Software", "Program"})->FindValue("Added")->data, Sz("caf\xe9"));
+}
+
+TEST(RegFile, AnAnsiHiveStaysAnsiAndKeepsTheLinesItWasGiven) {
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\A]\r\n"
+        "\"Short\"=dword:7\r\n"
+        "\"Wrapped\"=hex:01,\\\r\n"
+        "    02\r\n"
+        "\r\n";
+    RegKey root;
+    RegParseError error;
+    winsim::RegEncoding encoding = winsim::RegEncoding::Utf16Le;
+    ASSERT_TRUE(RegFile::Parse(text, kRoot, root, error, &encoding));
+    EXPECT_EQ(encoding, winsim::RegEncoding::Ansi);
+    EXPECT_EQ(RegFile::Write(root, kRoot, encoding), text);
+}
+
+TEST(RegFile, KeysDeeperThanWindowsAllowsAreRefusedWithTheirLine) {
+    const auto deep = [](std::size_t levels) {
+        std::string path = "[HKEY_LOCAL_MACHINE";
+        for (std::size_t i = 0; i < levels; ++i) {
+            path += "\\k";
+        }
+        return "REGEDIT4\n\n" + path + "]\n\"v\"=\"x\"\n";
+    };
+    RegKey root;
+    RegParseError error;
+    EXPECT_TRUE(RegFile::Parse(deep(512), kRoot, root, error)) << error.message;
+    // Written back and read again without trouble at the deepest level allowed.
+    EXPECT_EQ(RoundTrip(root), root);
+    for (const std::size_t levels : {std::size_t{513}, std::size_t{1000000}}) {
+        RegKey fresh(kRoot);
+        EXPECT_FALSE(RegFile::Import(deep(levels), kRoot, fresh, error)) << levels;
+        EXPECT_EQ(error.line, 3u);
+        EXPECT_NE(error.message.find(std::to_string(levels) + " levels deep"), std::string::npos)
+            << error.message;
+        EXPECT_EQ(fresh, RegKey(kRoot));
+    }
+}
+
 TEST(RegFile, AcceptsEveryLineEnding) {
     for (const char* end : {"\r\n", "\n", "\r"}) {
         const std::string text = std::string("Windows Registry Editor Version 5.00") + end + end +
@@ -190,17 +311,16 @@ TEST_P(RegFileErrors, NameTheLineAndLeaveTheTreeAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, RegFileErrors,
-    ::testing::Values(
-        BadCase{"", 0}, BadCase{"REGEDIT5\r\n", 1},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=dword:123456789\n", 3},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=hex:1g\n", 3},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x=\"y\"\n", 3},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"open\n", 3},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=str:abc\n", 3},
-        BadCase{"REGEDIT4\n\"x\"=\"before any key\"\n", 2},
-        BadCase{"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n", 2},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\n", 2},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\ngarbage\n", 3},
-        BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\\\\B]\n", 2}));
+    ::testing::Values(BadCase{"", 0}, BadCase{"REGEDIT5\r\n", 1},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=dword:123456789\n", 3},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=hex:1g\n", 3},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x=\"y\"\n", 3},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"open\n", 3},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=str:abc\n", 3},
+                      BadCase{"REGEDIT4\n\"x\"=\"before any key\"\n", 2},
+                      BadCase{"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n", 2},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\n", 2},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\ngarbage\n", 3},
+                      BadCase{"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\\\\B]\n", 2}));
 
 }  // namespace

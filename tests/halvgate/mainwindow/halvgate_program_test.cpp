@@ -1,6 +1,7 @@
 // The halvgate program itself on a machine made by the machine tool, played by a script file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +181,56 @@ TEST_F(HalvgateProgramTest, TheTraceFollowsTheCallsToTheDriver) {
                              "= handle 0x", "DeviceIoControl(0x", "= TRUE"}) {
         EXPECT_NE(text.str().find(part), std::string::npos) << part << "\n" << text.str();
     }
+}
+
+// A valid hive with one key a million levels deep: the programs that read the registry name the
+// file and the line, leave the file as it is and end as they normally do.
+TEST_F(HalvgateProgramTest, AHiveWithAKeyAMillionLevelsDeepIsNamedAndNothingCrashes) {
+    std::string output;
+    ASSERT_EQ(Run(Tool() + " init", &output), 0) << output;
+    const fs::path hive = machine_ / "registry" / "HKLM.reg";
+    std::string text;
+    {
+        std::ifstream in(hive, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        text = bytes.str();
+    }
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
+    text += "\r\n[HKEY_LOCAL_MACHINE";
+    for (int i = 0; i < 1000000; ++i) {
+        text += "\\k";
+    }
+    text += "]\r\n\"v\"=\"x\"\r\n";
+    std::ofstream(hive, std::ios::binary) << text;
+
+    const fs::path script = dir_ / "close.script";
+    const fs::path transcriptFile = dir_ / "close.transcript";
+    // Adding an item reads the service key of HKLM.
+    std::ofstream(script) << "type IDC_PATH \"C:\\\\DATA\\\\*\"\nclick \"No Access\"\n"
+                             "click IDC_ADD_ITEM\nclick IDC_APPLY\nanswer ok\nclick IDC_CLOSE\n";
+    const int status =
+        Run("HALVERN_UI=headless HALVERN_SCRIPT='" + script.string() + "' HALVERN_TRANSCRIPT='" +
+                transcriptFile.string() + "' '" + (bin_ / "halvgate").string() + "'",
+            &output);
+    EXPECT_TRUE(status >= 0 && status < 128) << "Halvgate ended by a signal: " << status;
+    std::ifstream transcript(transcriptFile);
+    std::stringstream played;
+    played << transcript.rdbuf();
+    EXPECT_NE(played.str().find("close 102"), std::string::npos) << played.str();
+    EXPECT_NE(output.find(hive.string() + ":" + std::to_string(line) +
+                          ": the key is 1000000 levels deep; Windows allows 512"),
+              std::string::npos)
+        << output.substr(0, 2000);
+    std::string askOutput;
+    const int askStatus = Run(
+        "HALVERN_UI=headless '" + (bin_ / "halvask").string() + "' 'AskForAccess|0'", &askOutput);
+    EXPECT_TRUE(askStatus >= 0 && askStatus < 128) << "Halvask ended by a signal: " << askOutput;
+    std::ifstream in(hive, std::ios::binary);
+    std::stringstream after;
+    after << in.rdbuf();
+    EXPECT_TRUE(after.str() == text) << "the hive was rewritten";
 }
 
 TEST_F(HalvgateProgramTest, WithoutAMachineItSaysHowToMakeOne) {

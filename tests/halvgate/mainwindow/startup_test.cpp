@@ -2,7 +2,11 @@
 // loading the configuration, the login and what it leaves in the registry and the driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/registry_keys.h"
@@ -121,6 +125,59 @@ expect dialog 102
     EXPECT_EQ(RegistryDword(halvern::reg::kDisableEnable), 1u);
     EXPECT_EQ(RegistryDword(halvern::reg::kLoginOnly), 0u);
     EXPECT_TRUE(Driver().protectionOn);
+}
+
+// UTF-16LE bytes with the BOM, as regedit exports a hive.
+std::string Utf16Bytes(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(StartUpTest, AUtf16HiveKeepsTextInThreeScriptsByteForByteAcrossTheLogin) {
+    WriteItemFile({}, "secret");
+    // The machine's hive as regedit would export it: UTF-16, with a key of another program
+    // holding Greek, Han and Cyrillic text.
+    const std::filesystem::path hive = pc_.Directory() / "registry" / "HKLM.reg";
+    std::u16string text;
+    {
+        std::ifstream in(hive, std::ios::binary);
+        std::stringstream ansi;
+        ansi << in.rdbuf();
+        for (const char c : ansi.str()) {
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        }
+    }
+    const std::u16string other =
+        u"[HKEY_LOCAL_MACHINE\\Software\\Other \u03A9]\r\n"
+        u"\"Greek\"=\"\u03A9mega \u03B1\u03B2\u03B3\"\r\n"
+        u"\"Han and Cyrillic\"=\"\u4E2D\u6587 "
+        u"\u041A\u0438\u0440\u0438\u043B\u043B\u0438\u0446\u0430\"\r\n";
+    text += u"\r\n" + other;
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << Utf16Bytes(text);
+
+    const auto transcript = Run(R"(
+expect dialog 142
+type IDC_LOGIN_PASSWORD secret
+click IDC_LOGIN_OK
+expect dialog 102
+click IDC_CLOSE
+)");
+    EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
+    // The login wrote its two values, which read back as they were written...
+    EXPECT_EQ(RegistryDword(halvern::reg::kDisableEnable), 1u);
+    EXPECT_EQ(RegistryDword(halvern::reg::kLoginOnly), 0u);
+    // ...into a hive that is still UTF-16 and holds the other key's text byte for byte.
+    std::ifstream in(hive, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string written = bytes.str();
+    EXPECT_EQ(written.rfind("\xFF\xFE", 0), 0u) << "the hive is no longer UTF-16";
+    EXPECT_NE(written.find(Utf16Bytes(other).substr(2)), std::string::npos)
+        << "the key no program touched lost characters";
 }
 
 TEST_F(StartUpTest, AnInactiveStatusWordSendsNoStatusActive) {
