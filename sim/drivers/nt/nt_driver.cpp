@@ -150,7 +150,7 @@ bool NtDriver::Control(HalvernDeviceCall& call) {
         }
         return result;
     }
-    const std::string name = FindNtControlCode(call.code)->name;
+    const std::string name = entry->name;
     simdrv::LogDriverProblem(
         call.machineDir, "Halvgate",
         "cannot keep its state (" + store.LastError() + "); " + name + " from process " +
