@@ -37,8 +37,7 @@ int RunShow(const Arguments& args) {
     if (const auto problem = store.Problem()) {
         // Said before anything else: what follows may not be what the driver enforces next.
         const std::string warning =
-            "WARNING: the driver cannot keep its state, its changes are "
-            "lost: " +
+            "WARNING: the driver cannot keep its state, its changes are lost: " +
             store.StateFile().string() + ": " + *problem + "\n";
         std::fputs(warning.c_str(), json ? stderr : stdout);
     }
@@ -73,7 +72,8 @@ extern const Verb kShowVerb = {
     "them, the module lists and the access requests held in its slots, and whether\n"
     "Halvidle runs.\n"
     "--json prints the same as one JSON object; \"halvidle\" holds \"running\", \"pid\" and\n"
-    "\"lastExitCode\" (null when unknown).\n",
+    "\"lastExitCode\" (null when unknown). When the machine cannot keep the driver's state, a\n"
+    "WARNING line says so first (on stderr with --json).\n",
     RunShow};
 
 }  // namespace halvern_machine
