@@ -18,12 +18,20 @@ int RunRewire(const Arguments& args) {
         return kExitFailed;
     }
     const auto binDir = BinDirectory();
-    const Wiring before = CheckWiring(*machine, binDir);
+    Wiring before;
     std::vector<std::string> notes;
     std::string error;
     // The setup writes the same registry values again and replaces launchers and libraries;
-    // files of the drives and the driver's state stay as they are.
-    if (!InstallSuite(*machine, binDir, notes, error)) {
+    // files of the drives and the driver's state stay as they are. machine.ini is changed under
+    // its lock, as every tool changes it.
+    const bool done = winsim::Machine::Update(
+        machine->Directory(),
+        [&](winsim::Machine& locked, std::string& why) {
+            before = CheckWiring(locked, binDir);
+            return InstallSuite(locked, binDir, notes, why);
+        },
+        error);
+    if (!done) {
         return Failure("rewire: " + error);
     }
     if (before.state == Wiring::State::ThisBuild) {
