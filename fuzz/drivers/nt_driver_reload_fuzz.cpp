@@ -1,6 +1,6 @@
-// The simulated NT driver's reload over any two files: the first two input bytes give the
-// length of the item file, the rest is the module list file. What it took up must survive the
-// driver's state file unchanged.
+// The simulated NT driver's reload over any files: the first two input bytes give the length of
+// the item file, the rest is the module list file and, read again, SAFEMOD.CFG. What it took up
+// must survive the driver's state file unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     simnt::NtDriverState state = simnt::NtDriverState::FromText("");
     simnt::NtConfigReader::TakeItemFile(&itemFile, state);
     simnt::NtConfigReader::TakeModuleFile(&moduleFile, state);
+    simnt::NtConfigReader::TakeSafeModuleFile(&moduleFile, moduleFile.size(), state);
+    if (state.safeModules.size() != std::min<std::size_t>(moduleFile.size() / 103, 4096) ||
+        state.safeModuleRecords != moduleFile.size() / 103) {
+        std::abort();
+    }
     if (!state.header.ChecksumMatches()) {
         std::abort();  // a bad header is replaced by the defaults
     }
     const simnt::NtDriverState back = simnt::NtDriverState::FromText(state.ToText());
     if (back.items != state.items || back.authorizedModules != state.authorizedModules ||
-        back.unauthorizedModules != state.unauthorizedModules || !(back.header == state.header)) {
+        back.unauthorizedModules != state.unauthorizedModules ||
+        back.safeModules != state.safeModules || back.safeModuleRecords != state.safeModuleRecords ||
+        !(back.header == state.header)) {
         std::abort();
     }
     return 0;

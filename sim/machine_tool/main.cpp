@@ -14,6 +14,7 @@ namespace {
 const Verb* const kVerbs[] = {
     &kInitVerb,   &kInfoVerb, &kShowVerb, &kConfigVerb, &kAccessVerb,   &kDiskVerb,
     &kRewireVerb, &kBootVerb, &kIdleVerb, &kHotkeyVerb, &kShutdownVerb,
+    &kRunVerb,
 };
 
 const Verb* FindVerb(const std::string& name) {

@@ -16,5 +16,6 @@ extern const Verb kBootVerb;
 extern const Verb kIdleVerb;
 extern const Verb kHotkeyVerb;
 extern const Verb kShutdownVerb;
+extern const Verb kRunVerb;
 
 }  // namespace halvern_machine

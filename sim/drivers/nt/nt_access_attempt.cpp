@@ -131,6 +131,12 @@ NtAccessAttempt::Wait NtAccessAttempt::WaitForAnswer(std::uint32_t slot, win::HA
     }
 }
 
+AccessOutcome NtAccessAttempt::HoldForTheUser(const AccessRequest& request,
+                                              const std::string& path) {
+    std::optional<bool> answer;
+    return Hold(request, path, answer);
+}
+
 AccessOutcome NtAccessAttempt::Hold(const AccessRequest& request, const std::string& path,
                                     std::optional<bool>& answer) {
     halvern::RequestRecord record;

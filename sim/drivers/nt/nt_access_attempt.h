@@ -45,6 +45,9 @@ class NtAccessAttempt {
     // Nothing with `error` set when the access cannot be played at all (a path that names no
     // drive or is too long for a request record, an unreadable driver state).
     std::optional<AccessOutcome> Run(const AccessRequest& request, std::string& error);
+    // Holds the access in a free slot while Halvask asks the user, whatever the items say;
+    // `path` is the normalized path of the request record.
+    AccessOutcome HoldForTheUser(const AccessRequest& request, const std::string& path);
 
   private:
     struct Wait {

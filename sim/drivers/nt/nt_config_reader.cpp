@@ -10,6 +10,7 @@
 #include "common/config_paths.h"
 #include "common/nt_protocol.h"
 #include "platform/sim/machine.h"
+#include "sim/drivers/nt/nt_guard_settings.h"
 
 namespace simnt {
 namespace {
@@ -18,20 +19,35 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes =
     halvern::ConfigHeader::kSize + halvern::ItemRecord::kSize * NtConfigReader::kMaxItems;
 
-std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::filesystem::path& path) {
+// SAFEMOD.CFG is read only as far as the driver's table reaches.
+constexpr std::uintmax_t kMaxSafeModuleBytes =
+    NtConfigReader::kSafeModuleRecordSize * NtConfigReader::kMaxModules;
+
+std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::filesystem::path& path,
+                                                      std::uintmax_t limit = kMaxFileBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
     char block[4096];
-    while (bytes.size() < kMaxFileBytes && in.read(block, sizeof block).gcount() > 0) {
+    while (bytes.size() < limit && in.read(block, sizeof block).gcount() > 0) {
         bytes.insert(bytes.end(), block, block + in.gcount());
     }
-    if (bytes.size() > kMaxFileBytes) {
-        bytes.resize(kMaxFileBytes);
+    if (bytes.size() > limit) {
+        bytes.resize(limit);
     }
     return bytes;
+}
+
+// Where a Windows path of the machine is, when it names an existing file.
+std::optional<std::filesystem::path> ExistingFile(const winsim::Machine& machine,
+                                                  const std::string& windowsPath) {
+    winsim::HostPath where;
+    if (machine.Resolve(windowsPath, "C:\\", where) != 0 || !where.exists || where.isDirectory) {
+        return std::nullopt;
+    }
+    return where.path;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWindowsFile(const winsim::Machine& machine,
@@ -43,12 +59,8 @@ std::optional<std::vector<std::uint8_t>> ReadWindowsFile(const winsim::Machine& 
     if (windowsDir.back() != '\\') {
         windowsDir.push_back('\\');
     }
-    winsim::HostPath where;
-    if (machine.Resolve(windowsDir + name, "C:\\", where) != 0 || !where.exists ||
-        where.isDirectory) {
-        return std::nullopt;
-    }
-    return ReadHostFile(where.path);
+    const auto where = ExistingFile(machine, windowsDir + name);
+    return where ? ReadHostFile(*where) : std::nullopt;
 }
 
 }  // namespace
@@ -103,17 +115,48 @@ void NtConfigReader::TakeModuleFile(const std::vector<std::uint8_t>* bytes, NtDr
     }
 }
 
+void NtConfigReader::TakeSafeModuleFile(const std::vector<std::uint8_t>* bytes,
+                                        std::uintmax_t fileSize, NtDriverState& state) {
+    state.safeModules.clear();
+    state.safeModuleRecords = 0;
+    if (bytes == nullptr) {
+        state.safeModuleFile = FileVerdict::Missing;
+        return;
+    }
+    const std::uintmax_t records = fileSize / kSafeModuleRecordSize;
+    state.safeModuleRecords =
+        static_cast<std::uint32_t>(std::min<std::uintmax_t>(records, UINT32_MAX));
+    state.safeModuleFile = records == 0 ? FileVerdict::Short : FileVerdict::Ok;
+    const std::size_t count = std::min(bytes->size() / kSafeModuleRecordSize, kMaxModules);
+    const std::span<const std::uint8_t> all(*bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        state.safeModules.push_back(halvern::GetText(all.subspan(i * kSafeModuleRecordSize),
+                                                     kSafeModuleNameOffset, kSafeModuleNameSize,
+                                                     kSafeModuleNameSize));
+    }
+}
+
 void NtConfigReader::Reload(const std::filesystem::path& machineDir, NtDriverState& state) {
     std::string error;
     const auto machine = winsim::Machine::Open(machineDir, error);
     std::optional<std::vector<std::uint8_t>> items;
     std::optional<std::vector<std::uint8_t>> modules;
+    std::optional<std::vector<std::uint8_t>> safeModules;
+    std::uintmax_t safeModuleBytes = 0;
     if (machine) {
         items = ReadWindowsFile(*machine, halvern::CConfigPaths::kItemFileName);
         modules = ReadWindowsFile(*machine, halvern::CConfigPaths::kModuleFileName);
+        const auto safe = ExistingFile(*machine, NtGuardSettings::Read(*machine).SafeModuleFile());
+        std::error_code ec;
+        const std::uintmax_t size = safe ? std::filesystem::file_size(*safe, ec) : 0;
+        if (safe && !ec) {
+            safeModuleBytes = size;
+            safeModules = ReadHostFile(*safe, kMaxSafeModuleBytes);
+        }
     }
     TakeItemFile(items ? &*items : nullptr, state);
     TakeModuleFile(modules ? &*modules : nullptr, state);
+    TakeSafeModuleFile(safeModules ? &*safeModules : nullptr, safeModuleBytes, state);
     ++state.reloads;
 }
 

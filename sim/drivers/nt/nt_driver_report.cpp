@@ -185,7 +185,8 @@ std::string NtDriverReport::ShowText(const NtDriverState& state) {
     out << "  Loader copies:             " << state.loaderCopies << "\n";
     out << "  Reloads:                   " << state.reloads << "\n";
     out << "Configuration (DO2000IF.CFG: " << FileVerdictName(state.itemFile)
-        << ", DO2000MF.CFG: " << FileVerdictName(state.moduleFile) << ")\n";
+        << ", DO2000MF.CFG: " << FileVerdictName(state.moduleFile)
+        << ", SAFEMOD.CFG: " << FileVerdictName(state.safeModuleFile) << ")\n";
     HeaderSettings(out, state.header);
     out << "Protected items (" << state.items.size() << ")\n";
     ItemTable(out, state.items);
@@ -195,6 +196,14 @@ std::string NtDriverReport::ShowText(const NtDriverState& state) {
     }
     out << "Unauthorized modules (" << state.unauthorizedModules.size() << ")\n";
     for (const std::string& name : state.unauthorizedModules) {
+        out << "  " << Printable(name) << "\n";
+    }
+    out << "Safe modules (" << state.safeModuleRecords << " records";
+    if (state.safeModules.size() < state.safeModuleRecords) {
+        out << ", the first " << state.safeModules.size() << " held";
+    }
+    out << ")\n";
+    for (const std::string& name : state.safeModules) {
         out << "  " << Printable(name) << "\n";
     }
     out << "Request slots\n";
@@ -255,6 +264,8 @@ std::string NtDriverReport::ShowJson(const NtDriverState& state) {
     out["reloads"] = state.reloads;
     out["itemFile"] = std::string(FileVerdictName(state.itemFile));
     out["moduleFile"] = std::string(FileVerdictName(state.moduleFile));
+    out["safeModuleFile"] = std::string(FileVerdictName(state.safeModuleFile));
+    out["safeModuleRecords"] = state.safeModuleRecords;
     out["header"] = {
         {"protectionActive", h.ProtectionStatus() != 0},
         {"startupActivation", h.StartupActivation() != 0},
@@ -277,6 +288,7 @@ std::string NtDriverReport::ShowJson(const NtDriverState& state) {
     out["items"] = std::move(items);
     out["authorizedModules"] = texts(state.authorizedModules);
     out["unauthorizedModules"] = texts(state.unauthorizedModules);
+    out["safeModules"] = texts(state.safeModules);
     nlohmann::ordered_json slots = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < state.slots.size(); ++i) {
         const NtSlot& slot = state.slots[i];

@@ -136,9 +136,15 @@ void ParseLine(const std::vector<std::string_view>& w, NtDriverState& s) {
             s.itemFile = ParseVerdict(w[1]).value_or(FileVerdict::Missing);
         } else if (key == "module-file") {
             s.moduleFile = ParseVerdict(w[1]).value_or(FileVerdict::Missing);
-        } else if (key == "authorized" || key == "unauthorized") {
+        } else if (key == "safe-module-file") {
+            s.safeModuleFile = ParseVerdict(w[1]).value_or(FileVerdict::Missing);
+        } else if (key == "safe-module-records") {
+            Number(w[1], s.safeModuleRecords);
+        } else if (key == "authorized" || key == "unauthorized" || key == "safe") {
             if (const auto name = ParseTextWord(w[1])) {
-                (key == "authorized" ? s.authorizedModules : s.unauthorizedModules)
+                (key == "authorized"     ? s.authorizedModules
+                 : key == "unauthorized" ? s.unauthorizedModules
+                                         : s.safeModules)
                     .push_back(*name);
             }
         } else if (key == "header") {
@@ -235,6 +241,8 @@ std::string NtDriverState::ToText() const {
     out << "reloads " << reloads << "\n";
     out << "item-file " << FileVerdictName(itemFile) << "\n";
     out << "module-file " << FileVerdictName(moduleFile) << "\n";
+    out << "safe-module-file " << FileVerdictName(safeModuleFile) << "\n";
+    out << "safe-module-records " << safeModuleRecords << "\n";
     out << "header " << Hex(header.Bytes()) << "\n";
     for (const NtItem& item : items) {
         out << "item " << item.status << " " << item.mask << " " << TextWord(item.path) << "\n";
@@ -252,6 +260,9 @@ std::string NtDriverState::ToText() const {
         out << "password-item " << item << "\n";
     }
     out << "password-all " << passwordForAll << "\n";
+    for (const std::string& name : safeModules) {
+        out << "safe " << TextWord(name) << "\n";
+    }
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const NtSlot& slot = slots[i];
         if (slot.state == NtSlot::State::Free) {

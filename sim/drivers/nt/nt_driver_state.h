@@ -61,6 +61,11 @@ struct NtDriverState {
     std::vector<NtItem> items;
     std::vector<std::string> authorizedModules;
     std::vector<std::string> unauthorizedModules;
+    // SAFEMOD.CFG of the installation directory: its verdict, how many whole records it had,
+    // and the module names of the first of them (the table's bound).
+    FileVerdict safeModuleFile = FileVerdict::Missing;
+    std::uint32_t safeModuleRecords = 0;
+    std::vector<std::string> safeModules;
 
     std::array<NtSlot, kSlotCount> slots;
 
