@@ -7,16 +7,15 @@
 
 namespace halvgate {
 
-bool ProcessRunner::RunAndWait(const std::string& program, const std::string& argument,
-                               bool wait) {
+bool ProcessRunner::RunAndWait(const std::string& program, const std::string& argument, bool wait) {
     std::string line = program + " " + argument;
     std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
     win::STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     win::PROCESS_INFORMATION info{};
-    if (!win::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, win::FALSE, 0,
-                             nullptr, nullptr, &startup, &info)) {
+    if (!win::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, win::FALSE, 0, nullptr,
+                             nullptr, &startup, &info)) {
         return false;
     }
     if (wait) {

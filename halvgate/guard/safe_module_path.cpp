@@ -12,8 +12,9 @@ namespace halvgate {
 std::string SafeModuleFilePath() {
     const char* key = halvern::FamilyKey(halvern::COsFamily().GetPlatformId());
     std::array<char, 250> value{};
-    halvern::CRegistryStore().ReadValue(win::HKEY_LOCAL_MACHINE, key, halvern::reg::kApplicationPath,
-                                        value.data(), static_cast<win::DWORD>(value.size()));
+    halvern::CRegistryStore().ReadValue(win::HKEY_LOCAL_MACHINE, key,
+                                        halvern::reg::kApplicationPath, value.data(),
+                                        static_cast<win::DWORD>(value.size()));
     std::string path(value.data(), strnlen(value.data(), value.size() - 1));
     if (!path.empty() && path.back() != '\\') {
         path.push_back('\\');

@@ -49,9 +49,9 @@ int SafeModuleScanner::ScanDrive(const std::string& filePath, int drive, const b
 int SafeModuleScanner::WalkDirectory(const std::string& filePath, const std::string& pattern,
                                      const bool& stop, int mode, const std::uint8_t* existing,
                                      std::size_t existingCount) {
-    const KnownModules known =
-        (mode == kModeAdd && existing != nullptr) ? KnownModules(existing, existingCount)
-                                                  : KnownModules();
+    const KnownModules known = (mode == kModeAdd && existing != nullptr)
+                                   ? KnownModules(existing, existingCount)
+                                   : KnownModules();
     return Walk(filePath, pattern, stop, mode, known);
 }
 

@@ -33,15 +33,19 @@ TEST(ModuleListFile, LoadsRecordsIntoTheirLists) {
         // 45 bytes: two records, the last byte ignored; a flag of 7 is unauthorized.
         {"45 bytes", Record(0, "NOTEPAD") + Record(7, "*") + "x", true, {"NOTEPAD"}, {"*"}},
         // A name filling its 20 bytes without a terminator is read to the end of the field.
-        {"full field", Record(1, std::string(20, 'Q')) + Record(0, std::string("AB\0CD", 5)), true,
-         {"AB"}, {std::string(20, 'Q')}},
+        {"full field",
+         Record(1, std::string(20, 'Q')) + Record(0, std::string("AB\0CD", 5)),
+         true,
+         {"AB"},
+         {std::string(20, 'Q')}},
         {"shorter than a record", std::string(21, 'a'), false, {}, {}},
         {"empty", "", false, {}, {}},
     };
     for (const Case& c : cases) {
         pc.WriteFile(kFile, c.bytes);
         Names authorized{"kept"}, unauthorized;
-        EXPECT_EQ(ModuleListFile().LoadModuleLists(kFile, authorized, unauthorized), c.ok) << c.what;
+        EXPECT_EQ(ModuleListFile().LoadModuleLists(kFile, authorized, unauthorized), c.ok)
+            << c.what;
         Names expected{"kept"};  // the lists are appended to
         expected.insert(expected.end(), c.authorized.begin(), c.authorized.end());
         EXPECT_EQ(authorized, expected) << c.what;

@@ -15,8 +15,9 @@ constexpr int kD = 4;
 constexpr int kE = 5;
 
 std::vector<Module> Sorted(std::vector<Module> modules) {
-    std::sort(modules.begin(), modules.end(),
-              [](const Module& a, const Module& b) { return a.name < b.name || (a.name == b.name && a.ext < b.ext); });
+    std::sort(modules.begin(), modules.end(), [](const Module& a, const Module& b) {
+        return a.name < b.name || (a.name == b.name && a.ext < b.ext);
+    });
     return modules;
 }
 
@@ -114,7 +115,8 @@ TEST_F(ScanTest, TooLongNamesAndPathsAreSkippedNotCut) {
     while (deep.size() < 200) {
         deep += "\\" + std::string(30, 'd');
     }
-    Files({"D:\\" + longName, "D:\\ok.exe", deep + "\\hidden.exe", deep + "\\" + std::string(40, 'z') + "\\x.exe"});
+    Files({"D:\\" + longName, "D:\\ok.exe", deep + "\\hidden.exe",
+           deep + "\\" + std::string(40, 'z') + "\\x.exe"});
     bool stop = false;
     ASSERT_EQ(SafeModuleScanner().ScanDrive(kSafeModFile, kD, stop, SafeModuleScanner::kModeFull),
               1);
@@ -174,7 +176,8 @@ TEST_F(ScanTest, AddModeTakesDamagedFilesAsTheyAre) {
                           {"garbage", garbage, true, true}};
     for (const Case& c : cases) {
         WriteSafeMod(c.bytes);
-        ASSERT_EQ(scanner.ScanDrive(kSafeModFile, kD, stop, SafeModuleScanner::kModeAdd), 1) << c.what;
+        ASSERT_EQ(scanner.ScanDrive(kSafeModFile, kD, stop, SafeModuleScanner::kModeAdd), 1)
+            << c.what;
         const std::vector<std::uint8_t> after = SafeModBytes();
         ASSERT_EQ(after.size(), c.bytes.size() + (c.freshAppended ? 103u : 0u)) << c.what;
         EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), after.begin())) << c.what;

@@ -80,7 +80,8 @@ Bytes PlainSortAndCompact(Bytes file) {
     const std::size_t count = file.size() / 103;
     file.resize(count * 103);
     for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t j = i; j > 0 && PlainCompare(&file[(j - 1) * 103], &file[j * 103]) > 0; --j) {
+        for (std::size_t j = i; j > 0 && PlainCompare(&file[(j - 1) * 103], &file[j * 103]) > 0;
+             --j) {
             std::swap_ranges(file.begin() + static_cast<long>((j - 1) * 103),
                              file.begin() + static_cast<long>(j * 103),
                              file.begin() + static_cast<long>(j * 103));
@@ -98,17 +99,17 @@ Bytes PlainSortAndCompact(Bytes file) {
 
 TEST_F(ScanTest, ScanAndSortGiveTheBytesOfThePlainAlgorithms) {
     // Names repeated across folders and drives in mixed letter cases and both extensions.
-    const char* pool[] = {"setup", "Setup", "SETUP", "notepad", "_tool", "tool", "a", "A.b",
-                          "zz", "Zz", "install", "INSTALL", "x1", "x_1", "calc"};
+    const char* pool[] = {"setup", "Setup", "SETUP",   "notepad", "_tool", "tool", "a",   "A.b",
+                          "zz",    "Zz",    "install", "INSTALL", "x1",    "x_1",  "calc"};
     const char* exts[] = {"exe", "EXE", "com", "Com", "dll", "txt"};
     std::mt19937 random(7);
     for (int i = 0; i < 400; ++i) {
         const std::string drive = i % 3 == 0 ? "E:" : "D:";
-        const std::string dir = drive + "\\d" + std::to_string(random() % 9) + "\\s" +
-                                std::to_string(random() % 4);
-        pc.WriteFile(dir + "\\" + pool[random() % std::size(pool)] + "." +
-                         exts[random() % std::size(exts)],
-                     "");
+        const std::string dir =
+            drive + "\\d" + std::to_string(random() % 9) + "\\s" + std::to_string(random() % 4);
+        pc.WriteFile(
+            dir + "\\" + pool[random() % std::size(pool)] + "." + exts[random() % std::size(exts)],
+            "");
         pc.WriteFile(dir + "\\f" + std::to_string(i) + ".exe", "");  // unique names too
     }
     const Bytes before = RecordsOf({"NOTEPAD.exe", "calc.com", "Zz.exe", "f3.exe"});
@@ -167,8 +168,8 @@ TEST_F(ScanTest, AFailedRewriteLeavesTheUnsortedFileWhole) {
         int result;
     };
     const Case cases[] = {
-        {"disk full in the first piece",
-         [](auto& f) { f.DiskFullAfter(1000, "SAFEMOD.CFG.new"); }, 2},
+        {"disk full in the first piece", [](auto& f) { f.DiskFullAfter(1000, "SAFEMOD.CFG.new"); },
+         2},
         {"disk full in the remainder",
          [](auto& f) { f.DiskFullAfter(317 * 103 + 10, "SAFEMOD.CFG.new"); }, 2},
         {"short writes", [](auto& f) { f.ShortWrites(4096, "SAFEMOD.CFG.new"); }, 2},

@@ -41,7 +41,9 @@ std::vector<Module> ScanTest::SafeMod() const {
         const char* name = reinterpret_cast<const char*>(bytes.data()) + at + 1;
         const std::string first(name, strnlen(name, 64));
         const std::string second =
-            first.size() < 63 ? std::string(name + first.size() + 1, strnlen(name + first.size() + 1, 63 - first.size())) : "";
+            first.size() < 63 ? std::string(name + first.size() + 1,
+                                            strnlen(name + first.size() + 1, 63 - first.size()))
+                              : "";
         modules.push_back({first, second});
     }
     return modules;
