@@ -8,10 +8,10 @@
 // Usage: guard_scan_bench [--files N] [--folders N] [--existing N] [--records N]
 // (defaults 200000, 20000, 100000, 1000000). The sort runs in a child process of its own
 // (guard_scan_bench --sort-only MACHINE FILE) so that its peak memory is its own.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,15 +65,17 @@ std::size_t MakeTree(const fs::path& drive, long files, long folders) {
     const long tops = std::max(1L, folders / 100);
     long made = 0;
     for (long f = 0; f < folders; ++f) {
-        const fs::path folder = drive / "TREE" / ("F" + std::to_string(f % tops)) /
-                                ("S" + std::to_string(f / tops));
+        const fs::path folder =
+            drive / "TREE" / ("F" + std::to_string(f % tops)) / ("S" + std::to_string(f / tops));
         fs::create_directories(folder);
         for (long i = 0; i < perFolder && made < files; ++i, ++made) {
             std::string name;
             if (made % 20 == 0) {
                 const long n = (made / 20) % 3000;
-                name = (n % 3 == 0 ? "Prog" : n % 3 == 1 ? "PROG" : "prog") + std::to_string(n) +
-                       (n % 2 == 0 ? ".exe" : ".COM");
+                name = (n % 3 == 0   ? "Prog"
+                        : n % 3 == 1 ? "PROG"
+                                     : "prog") +
+                       std::to_string(n) + (n % 2 == 0 ? ".exe" : ".COM");
                 ++programs;
             } else {
                 name = "doc" + std::to_string(made) + ".txt";
@@ -185,7 +187,8 @@ int main(int argc, char** argv) {
     halvgate::SafeModuleScanner scanner;
     fs::remove(safeMod);
     auto start = Clock::now();
-    const int scanned = scanner.ScanDrive(kSafeMod, 3, stop, halvgate::SafeModuleScanner::kModeFull);
+    const int scanned =
+        scanner.ScanDrive(kSafeMod, 3, stop, halvgate::SafeModuleScanner::kModeFull);
     const int sorted = scanner.SortAndCompact(kSafeMod);
     const double full = Since(start);
     const auto kept = fs::file_size(safeMod) / 103;

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const simnt::NtDriverState back = simnt::NtDriverState::FromText(state.ToText());
     if (back.items != state.items || back.authorizedModules != state.authorizedModules ||
         back.unauthorizedModules != state.unauthorizedModules ||
-        back.safeModules != state.safeModules || back.safeModuleRecords != state.safeModuleRecords ||
-        !(back.header == state.header)) {
+        back.safeModules != state.safeModules ||
+        back.safeModuleRecords != state.safeModuleRecords || !(back.header == state.header)) {
         std::abort();
     }
     return 0;

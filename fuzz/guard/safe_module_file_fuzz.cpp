@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool stop = false;
     halvgate::SafeModuleScanner scanner;
     // The scan walks C:\SCAN only: as ScanDrive does after reading the file.
-    const int walked = scanner.WalkDirectory(kFile, "C:\\SCAN\\*.*", stop,
-                                             halvgate::SafeModuleScanner::kModeAdd, data,
-                                             size / halvgate::SafeModuleLayout::kSize);
+    const int walked =
+        scanner.WalkDirectory(kFile, "C:\\SCAN\\*.*", stop, halvgate::SafeModuleScanner::kModeAdd,
+                              data, size / halvgate::SafeModuleLayout::kSize);
     if (walked != 1) {
         std::abort();
     }

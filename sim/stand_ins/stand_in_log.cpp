@@ -14,10 +14,10 @@ bool RecordStart(const char* role, winsim::ProgramHost& host) {
     const std::filesystem::path logDir = host.System().GetMachine().LogDirectory();
     std::error_code ec;
     std::filesystem::create_directories(logDir, ec);
-    const std::string line = std::string(role) + "\t" + host.System().ProgramPath() + "\t" +
-                             host.CommandLine() + "\n";
-    const int fd = ::open((logDir / "processes.log").c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const std::string line =
+        std::string(role) + "\t" + host.System().ProgramPath() + "\t" + host.CommandLine() + "\n";
+    const int fd =
+        ::open((logDir / "processes.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const bool ok =
         fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     if (!ok) {

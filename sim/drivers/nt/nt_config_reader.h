@@ -30,8 +30,8 @@ class NtConfigReader {
 
     // Replaces the safe modules from the first bytes of SAFEMOD.CFG (at most kMaxModules
     // records' worth) and the file's whole size.
-    static void TakeSafeModuleFile(const std::vector<std::uint8_t>* bytes,
-                                   std::uintmax_t fileSize, NtDriverState& state);
+    static void TakeSafeModuleFile(const std::vector<std::uint8_t>* bytes, std::uintmax_t fileSize,
+                                   NtDriverState& state);
 
     // Reads the item and module list files from the Windows directory of the machine, and
     // SAFEMOD.CFG from the installation directory its registry names.

@@ -15,10 +15,10 @@ struct NtGuardSettings {
     static constexpr std::uint32_t kFailIt = 1;
     static constexpr std::uint32_t kPrompt = 2;
 
-    std::string applicationPath;     // ApplicationPath, "" when absent
-    std::uint32_t action = 0;        // ActionOnMaliciousAccess: 0 none, 1 fail it, 2 prompt
-    bool logToFile = false;          // bLogToFile == 1
-    std::string logFileName;         // LogFileName
+    std::string applicationPath;  // ApplicationPath, "" when absent
+    std::uint32_t action = 0;     // ActionOnMaliciousAccess: 0 none, 1 fail it, 2 prompt
+    bool logToFile = false;       // bLogToFile == 1
+    std::string logFileName;      // LogFileName
 
     // Absent or unreadable values keep the defaults above.
     static NtGuardSettings Read(const winsim::Machine& machine);

@@ -25,8 +25,8 @@ bool StartAndWait(const RunRequest& request, std::uint32_t& exitCode, win::DWORD
     win::STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     win::PROCESS_INFORMATION info{};
-    if (!win::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, win::FALSE, 0,
-                             nullptr, nullptr, &startup, &info)) {
+    if (!win::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, win::FALSE, 0, nullptr,
+                             nullptr, &startup, &info)) {
         error = win::GetLastError();
         return false;
     }
@@ -109,11 +109,11 @@ std::optional<RunOutcome> NtProgramRun::Run(const RunRequest& request, std::stri
     }
     win::DWORD startError = 0;
     outcome.started = StartAndWait(request, outcome.exitCode, startError);
-    outcome.verdict = "allowed: " + outcome.verdict +
-                      (outcome.started ? "; " + path + " ended with exit code " +
-                                             std::to_string(outcome.exitCode)
-                                       : "; " + path + " could not be started (error " +
-                                             std::to_string(startError) + ")");
+    outcome.verdict =
+        "allowed: " + outcome.verdict +
+        (outcome.started
+             ? "; " + path + " ended with exit code " + std::to_string(outcome.exitCode)
+             : "; " + path + " could not be started (error " + std::to_string(startError) + ")");
     return outcome;
 }
 
