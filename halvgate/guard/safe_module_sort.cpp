@@ -1,5 +1,5 @@
-// SortAndCompact of SafeModuleScanner: one memory block holding the whole file, an index sort
-// that moves no record, and the rewrite beside the file in pieces of 317 records.
+// SortAndCompact of SafeModuleScanner: one memory block holding the whole file, a sort of small
+// keys that moves no record, and the rewrite beside the file in pieces of 317 records.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -14,6 +14,34 @@ namespace halvgate {
 namespace {
 
 constexpr std::size_t kRecord = SafeModuleLayout::kSize;
+
+// The first 16 bytes of a record's name in name order (folded, zero after the terminator) as
+// two big-endian numbers, so that most comparisons touch only this small array and not the
+// records spread over the block. `full` is set when the name runs past those 16 bytes.
+struct SortKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+    bool full = false;
+};
+
+SortKey KeyOf(const std::uint8_t* record, std::uint32_t index) {
+    SortKey key;
+    key.index = index;
+    const std::uint8_t* name = record + SafeModuleLayout::kNameOffset;
+    bool ended = false;
+    for (std::size_t i = 0; i < 16; ++i) {
+        std::uint8_t c = ended ? 0 : name[i];
+        ended = ended || c == 0;
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<std::uint8_t>(c - 'A' + 'a');
+        }
+        std::uint64_t& half = i < 8 ? key.high : key.low;
+        half = (half << 8) | c;
+    }
+    key.full = !ended;
+    return key;
+}
 
 // Writes the kept records in full pieces of 317, then the rest; false at the first short write.
 bool WriteKept(win::HFILE file, const std::uint8_t* block, const std::vector<std::uint32_t>& kept) {
@@ -67,23 +95,39 @@ int SafeModuleScanner::SortAndCompact(const std::string& filePath) {
         return kCannotCreate;  // the file changed or failed under us: leave it as it is
     }
 
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
-    }
     const std::uint8_t* records = block.get();
-    std::stable_sort(order.begin(), order.end(), [records](std::uint32_t a, std::uint32_t b) {
-        return CompareModuleNames(records + std::size_t{a} * kRecord,
-                                  records + std::size_t{b} * kRecord) < 0;
+    std::vector<SortKey> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i] = KeyOf(records + i * kRecord, static_cast<std::uint32_t>(i));
+    }
+    // Name order; records of equal names keep the order in which they were found.
+    const auto names = [records](const SortKey& a, const SortKey& b) {
+        if (a.high != b.high) {
+            return a.high < b.high ? -1 : 1;
+        }
+        if (a.low != b.low) {
+            return a.low < b.low ? -1 : 1;
+        }
+        if (!a.full || !b.full) {
+            return 0;
+        }
+        return CompareModuleNames(records + std::size_t{a.index} * kRecord,
+                                  records + std::size_t{b.index} * kRecord);
+    };
+    std::sort(order.begin(), order.end(), [&names](const SortKey& a, const SortKey& b) {
+        const int byName = names(a, b);
+        return byName != 0 ? byName < 0 : a.index < b.index;
     });
     std::vector<std::uint32_t> kept;
     kept.reserve(count);
-    for (const std::uint32_t index : order) {
-        if (kept.empty() || CompareModuleNames(records + std::size_t{kept.back()} * kRecord,
-                                               records + std::size_t{index} * kRecord) != 0) {
-            kept.push_back(index);
+    const SortKey* last = nullptr;
+    for (const SortKey& key : order) {
+        if (last == nullptr || names(*last, key) != 0) {
+            kept.push_back(key.index);
+            last = &key;
         }
     }
+    kept.shrink_to_fit();
     order = {};
 
     const std::string replacement = halvern::CFileUtil::ReplacementPath(filePath.c_str());
