@@ -41,6 +41,7 @@ constexpr std::uint32_t AutoHScroll = 1u << 15;
 constexpr std::uint32_t VScroll = 1u << 16;
 constexpr std::uint32_t Border = 1u << 17;
 constexpr std::uint32_t Sunken = 1u << 18;
+constexpr std::uint32_t SortAscending = 1u << 19;  // list view: rows kept sorted by their text
 }  // namespace Style
 
 struct ControlTemplate {

@@ -5,6 +5,22 @@
 #include "ui/dialog.h"
 
 namespace ui {
+namespace {
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : int{c}; };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d =
+            lower(static_cast<unsigned char>(a[i])) - lower(static_cast<unsigned char>(b[i]));
+        if (d != 0) {
+            return d;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
 
 int ListView::InsertColumn(int index, const std::string& heading, int format, int width) {
     if (index < 0) {
@@ -25,7 +41,16 @@ int ListView::InsertItem(int index, const std::string& text, int image) {
     if (index < 0) {
         return -1;
     }
-    const int at = std::min(index, GetItemCount());
+    int at = std::min(index, GetItemCount());
+    if ((Template().style & Style::SortAscending) != 0) {
+        // A sorted list ignores the index: the row goes after the rows whose text sorts before
+        // it or equal to it, comparing without regard to case.
+        at = static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), text,
+                                               [](const std::string& t, const Row& r) {
+                                                   return CompareNoCase(t, r.cells.front()) < 0;
+                                               }) -
+                              rows_.begin());
+    }
     Row row;
     row.cells.push_back(text);
     row.image = image;

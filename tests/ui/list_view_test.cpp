@@ -262,3 +262,28 @@ TEST(ListRows, DragImageShowsTheRowIcon) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+TEST(SortedList, RowsGoToTheirPlaceWhateverTheIndex) {
+    DialogTemplate tmpl;
+    tmpl.controls.push_back(
+        {7, ControlKind::ListView, "", 0, 0, 100, 100, Style::SortAscending, "IDC_SORTED"});
+    Dialog dialog(tmpl);
+    ListView& list = dialog.List(7);
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    for (const char* name : {"calc", "_setup", "Notepad", "CALC", "write", "b"}) {
+        list.InsertItem(0, name);
+    }
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        rows.push_back(list.GetItemText(row, 0));
+    }
+    // Case is ignored and equal names keep the order they came in.
+    EXPECT_THAT(rows, ElementsAre("_setup", "b", "calc", "CALC", "Notepad", "write"));
+    EXPECT_EQ(list.InsertItem(0, "zz"), 6);
+}
+
+}  // namespace
+}  // namespace ui::test
