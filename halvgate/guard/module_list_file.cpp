@@ -1,27 +1,23 @@
 #include "halvgate/guard/module_list_file.h"
 
-#include <array>
-#include <cstdint>
-
-#include "common/byte_order.h"
 #include "common/file_util.h"
+#include "common/nt_protocol.h"
 #include "platform/win32_api.h"
 
 namespace halvgate {
 namespace {
 
-using Record = std::array<std::uint8_t, ModuleListFile::kRecordSize>;
+using halvern::ModuleListRecord;
 
 // Writes one list; false at the first short write, which ends that list.
 bool WriteList(win::HFILE file, const std::vector<std::string>& names, std::uint16_t flag) {
     for (const std::string& name : names) {
-        Record record{};
-        halvern::PutU16(record, ModuleListFile::kFlagOffset, flag);
-        halvern::PutText(record, ModuleListFile::kNameOffset, ModuleListFile::kNameSize,
-                         ModuleListFile::kMaxStoredName, name);
-        const win::UINT written = win::_lwrite(file, reinterpret_cast<const char*>(record.data()),
-                                               ModuleListFile::kRecordSize);
-        if (written != ModuleListFile::kRecordSize) {
+        ModuleListRecord record;
+        record.SetFlag(flag);
+        record.SetName(name);
+        const win::UINT written = win::_lwrite(
+            file, reinterpret_cast<const char*>(record.bytes.data()), ModuleListRecord::kSize);
+        if (written != ModuleListRecord::kSize) {
             return false;
         }
     }
@@ -38,17 +34,17 @@ bool ModuleListFile::LoadModuleLists(const std::string& path, std::vector<std::s
     }
     const win::LONG size = win::_llseek(file, 0, win::FILE_END);
     win::_llseek(file, 0, win::FILE_BEGIN);
-    const std::size_t count = size > 0 ? static_cast<std::size_t>(size) / kRecordSize : 0;
+    const std::size_t count =
+        size > 0 ? static_cast<std::size_t>(size) / ModuleListRecord::kSize : 0;
     bool ok = count > 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Record record{};
-        if (win::_lread(file, record.data(), kRecordSize) != kRecordSize) {
+        ModuleListRecord record;
+        if (win::_lread(file, record.bytes.data(), ModuleListRecord::kSize) !=
+            ModuleListRecord::kSize) {
             ok = false;
             break;
         }
-        std::string name = halvern::GetText(record, kNameOffset, kNameSize, kNameSize);
-        (halvern::GetU16(record, kFlagOffset) == 0 ? authorized : unauthorized)
-            .push_back(std::move(name));
+        (record.IsAuthorized() ? authorized : unauthorized).push_back(record.Name());
     }
     win::_lclose(file);
     return ok;
@@ -62,8 +58,8 @@ bool ModuleListFile::SaveModuleLists(const std::string& path,
     if (file == win::HFILE_ERROR) {
         return false;
     }
-    bool ok = WriteList(file, authorized, 0);
-    ok = WriteList(file, unauthorized, 1) && ok;
+    bool ok = WriteList(file, authorized, ModuleListRecord::kAuthorized);
+    ok = WriteList(file, unauthorized, ModuleListRecord::kUnauthorized) && ok;
     ok = win::FlushFileBuffers(win::FileHandle(file)) != win::FALSE && ok;
     win::_lclose(file);
     if (ok) {

@@ -1,5 +1,6 @@
 // DO2000MF.CFG: the program guard's authorized and unauthorized module lists, as 22-byte
-// records back to back (authorized first), read by the protection driver.
+// records back to back (authorized first; halvern::ModuleListRecord), read by the protection
+// driver.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +11,6 @@ namespace halvgate {
 
 class ModuleListFile {
   public:
-    static constexpr std::size_t kRecordSize = 22;
-    static constexpr std::size_t kFlagOffset = 0;
-    static constexpr std::size_t kNameOffset = 2;
-    static constexpr std::size_t kNameSize = 20;
-    static constexpr std::size_t kMaxStoredName = 18;  // longer names are cut when written
-
     virtual ~ModuleListFile() = default;
 
     // Appends the file's names to the two lists (flag 0: authorized, any other: unauthorized).

@@ -27,7 +27,7 @@ bool IsProgramExtension(std::string_view ext) {
 bool MakeSafeModuleRecord(std::string_view fileName, SafeModuleBytes& record) {
     using L = SafeModuleLayout;
     const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || fileName.size() > L::kMaxFileName ||
+    if (dot == std::string_view::npos || fileName.size() > L::kMaxFileNameChars ||
         fileName.find('\0') != std::string_view::npos ||
         !IsProgramExtension(fileName.substr(dot + 1))) {
         return false;

@@ -9,24 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/nt_protocol.h"
+
 namespace halvgate {
 
-struct SafeModuleLayout {
-    static constexpr std::size_t kSize = 103;
-    static constexpr std::size_t kNameOffset = 1;
-    static constexpr std::size_t kNameSize = 64;  // name, zero, extension, zero
-    static constexpr std::size_t kOptionsOffset = 65;
-    static constexpr std::size_t kOptionsSize = 6;
-    static constexpr std::size_t kZeroOffset = 78;
-    static constexpr std::size_t kZeroSize = 25;
-    // The longest file name whose name and extension fit the name field with both terminators.
-    static constexpr std::size_t kMaxFileName = kNameSize - 1;
-    static constexpr std::array<std::uint8_t, kOptionsSize> kOptions{2, 2, 2, 2, 2, 3};
-};
-static_assert(SafeModuleLayout::kZeroOffset + SafeModuleLayout::kZeroSize ==
-              SafeModuleLayout::kSize);
+// The layout is the record's of common/nt_protocol.h.
+using SafeModuleLayout = halvern::SafeModuleRecord;
 
-using SafeModuleBytes = std::array<std::uint8_t, SafeModuleLayout::kSize>;
+using SafeModuleBytes = decltype(halvern::SafeModuleRecord::bytes);
 
 // Builds the record of a file found by the scan. False (no record) for a name without a dot,
 // an extension other than EXE or COM in any case, or a name too long for the name field.

@@ -1,15 +1,22 @@
 // The protected items window: loading, applying and reloading the configuration, Close and
 // the window's destruction.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/driver_device.h"
 #include "common/nt_protocol.h"
 #include "halvgate/config/config_file.h"
+#include "halvgate/guard/module_list_file.h"
+#include "halvgate/guard/safe_programs_dialog.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
 
 namespace halvgate {
 
-int CProtectedItemsDlg::LoadConfiguration(const std::string& itemFile, bool loadHeader,
+int CProtectedItemsDlg::LoadConfiguration(const std::string& itemFile,
+                                          const std::string& moduleFile, bool loadHeader,
                                           bool loadItems, bool loadModuleLists) {
     CConfigFile file;
     if (loadHeader && !file.ReadHeader(itemFile.c_str(), header_)) {
@@ -21,15 +28,42 @@ int CProtectedItemsDlg::LoadConfiguration(const std::string& itemFile, bool load
         file.ReadItems(itemFile.c_str(), rows);
     }
     if (loadModuleLists) {
-        List(IDC_AUTHORIZED_MODULES).DeleteAllItems();
-        List(IDC_UNAUTHORIZED_MODULES).DeleteAllItems();
+        // The hidden lists hold the program guard's module lists for the Define Safe Programs
+        // dialog; a missing or short file leaves them empty.
+        std::vector<std::string> authorized;
+        std::vector<std::string> unauthorized;
+        ModuleListFile().LoadModuleLists(moduleFile, authorized, unauthorized);
+        for (const auto& [id, names] : {std::pair{IDC_AUTHORIZED_MODULES, &authorized},
+                                        std::pair{IDC_UNAUTHORIZED_MODULES, &unauthorized}}) {
+            ui::ListView& list = List(id);
+            list.DeleteAllItems();
+            for (const std::string& name : *names) {
+                list.InsertItem(list.GetItemCount(), name);
+            }
+        }
     }
     return halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_RELOAD_CONFIG);
 }
 
+void CProtectedItemsDlg::OnDefineSafePrograms() {
+    std::vector<std::string> authorized;
+    std::vector<std::string> unauthorized;
+    for (const auto& [id, names] : {std::pair{IDC_AUTHORIZED_MODULES, &authorized},
+                                    std::pair{IDC_UNAUTHORIZED_MODULES, &unauthorized}}) {
+        const ui::ListView& list = List(id);
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            names->push_back(list.GetItemText(row, 0));
+        }
+    }
+    SafeProgramsDialog dialog(this, authorized, unauthorized, moduleFilePath_);
+    dialog.DoModal();
+    // The dialog never writes the window's lists: they are read again from the file.
+    LoadConfiguration(itemFilePath_, moduleFilePath_, false, false, true);
+}
+
 void CProtectedItemsDlg::OnReload() {
     if (!IsWindows9x()) {
-        LoadConfiguration(itemFilePath_, true, true, true);
+        LoadConfiguration(itemFilePath_, moduleFilePath_, true, true, true);
     }
     changesPending_ = 0;
     RefreshApplyButtons();

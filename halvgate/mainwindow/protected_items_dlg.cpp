@@ -23,6 +23,7 @@ using N = ui::Notify;
 
 const ui::MessageMapEntry<CProtectedItemsDlg> CProtectedItemsDlg::kMessageMap[] = {
     {N::Clicked, IDC_BROWSE_FILE, &CProtectedItemsDlg::OnBrowseFile},
+    {N::Clicked, IDC_SAFE_PROGRAMS, &CProtectedItemsDlg::OnDefineSafePrograms},
     {N::Clicked, IDC_BROWSE_DIR, &CProtectedItemsDlg::OnBrowseDir},
     {N::Changed, IDC_PATH, &CProtectedItemsDlg::OnPathChanged},
     {N::Clicked, IDC_PRESET_READ_ONLY, &CProtectedItemsDlg::OnPresetReadOnly},

@@ -34,10 +34,10 @@ class CProtectedItemsDlg : public ui::Dialog {
 
     // NT: the 13 item columns, and the item pictures attached to the list.
     void InsertItemColumns();
-    // NT: reads what the flags name from the item file, then asks the driver to reload the
-    // configuration; returns the driver's answer to that request.
-    int LoadConfiguration(const std::string& itemFile, bool loadHeader, bool loadItems,
-                          bool loadModuleLists);
+    // NT: reads what the flags name from the item file and the module list file, then asks
+    // the driver to reload the configuration; returns the driver's answer to that request.
+    int LoadConfiguration(const std::string& itemFile, const std::string& moduleFile,
+                          bool loadHeader, bool loadItems, bool loadModuleLists);
     void RefreshApplyButtons();
     void RefreshListButtons();
     void OnApply();
@@ -107,6 +107,7 @@ class CProtectedItemsDlg : public ui::Dialog {
     void OnCloseButton();
     void OnAbout();
     void OnSettings();
+    void OnDefineSafePrograms();
 
     bool ApplyNt();
     bool IsWindows9x() const;

@@ -80,7 +80,7 @@ void CProtectedItemsDlg::StartUpNt() {
     halvern::CConfigPaths().BuildConfigPaths(itemFilePath_, moduleFilePath_);
 
     driver.SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_OFF);
-    LoadConfiguration(itemFilePath_, true, true, true);
+    LoadConfiguration(itemFilePath_, moduleFilePath_, true, true, true);
     // The "All" buttons follow the rows just loaded.
     RefreshListButtons();
     driver.SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_ON);

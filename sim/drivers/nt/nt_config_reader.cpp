@@ -21,7 +21,7 @@ constexpr std::uintmax_t kMaxFileBytes =
 
 // SAFEMOD.CFG is read only as far as the driver's table reaches.
 constexpr std::uintmax_t kMaxSafeModuleBytes =
-    NtConfigReader::kSafeModuleRecordSize * NtConfigReader::kMaxModules;
+    halvern::SafeModuleRecord::kSize * NtConfigReader::kMaxModules;
 
 std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::filesystem::path& path,
                                                       std::uintmax_t limit = kMaxFileBytes) {
@@ -123,16 +123,17 @@ void NtConfigReader::TakeSafeModuleFile(const std::vector<std::uint8_t>* bytes,
         state.safeModuleFile = FileVerdict::Missing;
         return;
     }
-    const std::uintmax_t records = fileSize / kSafeModuleRecordSize;
+    constexpr std::size_t kRecord = halvern::SafeModuleRecord::kSize;
+    const std::uintmax_t records = fileSize / kRecord;
     state.safeModuleRecords =
         static_cast<std::uint32_t>(std::min<std::uintmax_t>(records, UINT32_MAX));
     state.safeModuleFile = records == 0 ? FileVerdict::Short : FileVerdict::Ok;
-    const std::size_t count = std::min(bytes->size() / kSafeModuleRecordSize, kMaxModules);
-    const std::span<const std::uint8_t> all(*bytes);
+    const std::size_t count = std::min(bytes->size() / kRecord, kMaxModules);
     for (std::size_t i = 0; i < count; ++i) {
-        state.safeModules.push_back(halvern::GetText(all.subspan(i * kSafeModuleRecordSize),
-                                                     kSafeModuleNameOffset, kSafeModuleNameSize,
-                                                     kSafeModuleNameSize));
+        halvern::SafeModuleRecord record;
+        std::copy_n(bytes->begin() + static_cast<std::ptrdiff_t>(i * kRecord), kRecord,
+                    record.bytes.begin());
+        state.safeModules.push_back(record.Name());
     }
 }
 

@@ -24,10 +24,6 @@ class NtConfigReader {
     // Replaces the module lists and module-file verdict from the module list file's bytes.
     static void TakeModuleFile(const std::vector<std::uint8_t>* bytes, NtDriverState& state);
 
-    static constexpr std::size_t kSafeModuleRecordSize = 103;
-    static constexpr std::size_t kSafeModuleNameOffset = 1;
-    static constexpr std::size_t kSafeModuleNameSize = 64;
-
     // Replaces the safe modules from the first bytes of SAFEMOD.CFG (at most kMaxModules
     // records' worth) and the file's whole size.
     static void TakeSafeModuleFile(const std::vector<std::uint8_t>* bytes, std::uintmax_t fileSize,

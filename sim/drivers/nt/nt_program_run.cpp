@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/request_record.h"
+#include "common/nt_protocol.h"
 #include "platform/sim/machine.h"
 #include "platform/win32_api.h"
 #include "sim/drivers/nt/access_operations.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/driver_device.h"
-#include "common/nt_control_codes.h"
+#include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "sim/drivers/nt/nt_driver_report.h"
