@@ -1,11 +1,18 @@
 #include "halvgate/settings/program_guard_launch.h"
 
+#include "halvgate/guard/modguard_init_dialog.h"
+#include "halvgate/guard/modguard_settings_dialog.h"
+
 namespace halvgate {
 
-// The program guard's dialogs are being written in halvgate/guard; until they are wired here,
-// both buttons open nothing.
-void OpenProgramGuardSettings(ui::Dialog&) {}
+void OpenProgramGuardSettings(ui::Dialog& owner) {
+    ModguardSettingsDialog dialog(&owner);
+    dialog.DoModal();
+}
 
-void OpenSafeModuleInitialization(ui::Dialog&) {}
+void OpenSafeModuleInitialization(ui::Dialog& owner) {
+    ModguardInitDialog dialog(&owner);
+    dialog.DoModal();
+}
 
 }  // namespace halvgate

@@ -350,7 +350,11 @@ TEST_F(SettingsDlgTest, TheHiddenButtonsTakeNoUserClickButAProgramsClickWorks) {
         "expect enabled IDC_GUARD_LEVEL_HIGH\n"
         "invoke IDC_GUARD_LEVEL_LOWER\n"
         "invoke IDC_GUARD_CONFIGURE\n"
+        "expect dialog 146\n"
+        "escape\n"
         "invoke IDC_GUARD_INITIALIZE\n"
+        "expect dialog 149\n"
+        "escape\n"
         "expect dialog 139\n"
         "click IDC_APPLY\nanswer ok\nescape\n");
     EXPECT_THAT(transcript.Failures(), IsEmpty()) << transcript.ToText();
