@@ -69,6 +69,21 @@ constexpr std::size_t kVxdUserAndTextSize = 34;  // user name, then a typed 17-b
 constexpr std::size_t kVxdFoundAndFlagSize = 2;  // byte 0 found, byte 1 the flag
 constexpr std::size_t kVxdConfigPathSize = 260;  // NUL-terminated full path
 constexpr std::uint8_t kVxdConfigPathQuery = 1;  // the one input NOLX_GET_CONFIG_PATH takes
+// A user name as it travels: 17 bytes, at most 16 characters, NUL-padded. The monitor always
+// uses the empty name.
+using VxdUserName = std::array<std::uint8_t, kVxdUserNameSize>;
+
+// A longer name is cut at 16 characters, so that the terminator always fits.
+inline VxdUserName MakeVxdUserName(std::string_view name) {
+    VxdUserName field{};
+    PutText(field, 0, kVxdUserNameSize, kVxdUserNameSize - 1, name);
+    return field;
+}
+
+inline std::string VxdUserNameText(const VxdUserName& field) {
+    return GetText(field, 0, kVxdUserNameSize, kVxdUserNameSize - 1);
+}
+
 // NOLX_GET_ITEM right after NOLX_PUT_ITEM, on the same handle, takes no input.
 constexpr std::size_t kVxdGetItemAfterStoreInSize = 0;
 // The one caller of NOLX_SET_SWITCH that offers output room offers this much; nothing is read.
