@@ -1,12 +1,15 @@
 // The protected items window: loading, applying and reloading the configuration, Close and
 // the window's destruction.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/driver_device.h"
 #include "common/nt_protocol.h"
+#include "common/vxd_protocol.h"
 #include "halvgate/config/config_file.h"
+#include "halvgate/driver/vxd_client.h"
 #include "halvgate/guard/module_list_file.h"
 #include "halvgate/guard/safe_programs_dialog.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
@@ -14,6 +17,11 @@
 #include "halvgate/res/protected_items_dialog_ids.h"
 
 namespace halvgate {
+namespace {
+
+constexpr std::uint8_t kUnlock = 0;
+
+}  // namespace
 
 int CProtectedItemsDlg::LoadConfiguration(const std::string& itemFile,
                                           const std::string& moduleFile, bool loadHeader,
@@ -62,7 +70,10 @@ void CProtectedItemsDlg::OnDefineSafePrograms() {
 }
 
 void CProtectedItemsDlg::OnReload() {
-    if (!IsWindows9x()) {
+    if (IsWindows9x()) {
+        ListViewItemRows rows(ItemList());
+        CVxdClient().LoadItemsFromDriver(rows, lastItemIndex_);
+    } else {
         LoadConfiguration(itemFilePath_, moduleFilePath_, true, true, true);
     }
     changesPending_ = 0;
@@ -86,8 +97,36 @@ bool CProtectedItemsDlg::ApplyNt() {
     return true;
 }
 
+// Named users on the driver select the per-user form of the table.
+bool CProtectedItemsDlg::SaveToDriver9x() {
+    CVxdClient driver;
+    const ListViewItemRows rows(ItemList());
+    if (driver.GetUserCount()) {
+        return driver.SaveItemsToDriverForUser(*this, rows, sessionUserName_, lastItemIndex_);
+    }
+    return driver.SaveItemsToDriver(*this, rows, lastItemIndex_);
+}
+
+void CProtectedItemsDlg::Apply9x() {
+    if (SaveToDriver9x()) {
+        changesPending_ = 0;
+        RefreshApplyButtons();
+        RefreshListButtons();
+        MessageBox("Changes had been applied", "Information", ui::MB_OK);
+    }
+    // Whatever was stored, the driver takes up its table again.
+    std::uint8_t reloaded = 0;
+    const win::LONG returned = halvern::CDriverDevice().CallDevice(
+        halvern::kVxdDeviceName, halvern::NOLX_RELOAD, nullptr, 0, &reloaded, sizeof reloaded);
+    if (returned < static_cast<win::LONG>(sizeof reloaded) || reloaded == 0) {
+        MessageBox("Sorry, cannot reload configuration files", "Error", ui::MB_OK);
+    }
+}
+
 void CProtectedItemsDlg::OnApply() {
-    if (!IsWindows9x()) {
+    if (IsWindows9x()) {
+        Apply9x();
+    } else {
         ApplyNt();
     }
 }
@@ -119,8 +158,28 @@ void CProtectedItemsDlg::OnClose() {
     EndDialog(ui::IDCANCEL);
 }
 
+// Only the session this window took is released: a session another monitor took since, under
+// another name, stays with it.
+void CProtectedItemsDlg::ReleaseSession9x() {
+    if (!sessionHeld_) {
+        return;
+    }
+    CVxdClient driver;
+    halvern::SessionReply session;
+    if (driver.QuerySession(session)) {
+        return;
+    }
+    if (session.Locker() == halvern::VxdUserNameText(sessionUserName_)) {
+        driver.SetSession(kUnlock, sessionUserName_);
+        driver.SetMonitorWindow(false);
+    }
+    sessionHeld_ = false;
+}
+
 void CProtectedItemsDlg::OnDestroy() {
-    if (!IsWindows9x() && noSwitchBack_ == 0) {
+    if (IsWindows9x()) {
+        ReleaseSession9x();
+    } else if (noSwitchBack_ == 0) {
         SwitchProtectionOn();
     }
     ui::Dialog::OnDestroy();

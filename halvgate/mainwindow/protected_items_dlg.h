@@ -5,11 +5,13 @@
 // Its dialog initialisation is the program's start-up: the instance check, switching
 // protection off while the window is open, loading the configuration and the login.
 //
-// Waiting for their subsystems: the program guard fills the two hidden module lists from the
-// module file (its path is kept from start-up) at each load, which today only empties them;
-// the Windows 9x driver
-// client sets the last item index from the driver's capacity (until then it is 0, which sets
-// no limit on adding items).
+// On Windows 9x the driver keeps the items: the window holds the driver's session from start-up
+// to its destruction, so that no second monitor changes the table meanwhile, and the driver's
+// capacity caps the list (the last item index; 0 when the driver reported none, which sets no
+// limit).
+//
+// Waiting for its subsystem: the program guard fills the two hidden module lists from the
+// module file (its path is kept from start-up) at each load, which today only empties them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "common/nt_protocol.h"
+#include "common/vxd_protocol.h"
 #include "halvgate/mainwindow/list_drag_state.h"
 #include "platform/win32_types.h"
 #include "ui/dialog.h"
@@ -110,6 +113,9 @@ class CProtectedItemsDlg : public ui::Dialog {
     void OnDefineSafePrograms();
 
     bool ApplyNt();
+    bool SaveToDriver9x();
+    void Apply9x();
+    void ReleaseSession9x();
     bool IsWindows9x() const;
     ui::ListView& ItemList() const;
 
@@ -119,6 +125,8 @@ class CProtectedItemsDlg : public ui::Dialog {
     win::DWORD loginOnly_ = 0;
     win::DWORD noSwitchBack_ = 0;
     win::DWORD lastItemIndex_ = 0;
+    halvern::VxdUserName sessionUserName_{};
+    bool sessionHeld_ = false;
     bool closeAfterStartUp_ = false;
     std::unique_ptr<ui::ImageList> itemImages_;
     halvern::ConfigHeader header_;

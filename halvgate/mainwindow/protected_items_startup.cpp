@@ -1,13 +1,18 @@
 // The protected items window's dialog initialisation: Halvgate's start-up.
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "common/config_paths.h"
 #include "common/driver_device.h"
 #include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
+#include "common/vxd_protocol.h"
 #include "halvgate/access/login_dlg.h"
+#include "halvgate/driver/vxd_client.h"
 #include "halvgate/mainwindow/item_image_list.h"
+#include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/icon_resources.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
@@ -22,6 +27,10 @@ constexpr std::uint32_t kDriverNotConsulted = 1;
 constexpr std::uint32_t kAnotherInstance = 0;
 constexpr int kLoginOk = 1;
 constexpr int kLoginClosed = 2;
+// NOLX_SET_SWITCH and NOLX_SET_SESSION inputs.
+constexpr std::uint8_t kSwitchOn = 1;
+constexpr std::uint8_t kSwitchOff = 0;
+constexpr std::uint8_t kLock = 1;
 
 }  // namespace
 
@@ -99,8 +108,8 @@ void CProtectedItemsDlg::StartUpNt() {
     }
 }
 
-// The Windows 9x start-up holds the driver's session and loads the driver's item table; those
-// steps come with the Windows 9x driver client. What is the window's own is done here.
+// The Windows 9x start-up: the driver keeps the items and the logon password, and its session
+// keeps a second monitor out while this one is open.
 void CProtectedItemsDlg::StartUpWindows9x() {
     EnableDlgItem(IDC_SAFE_PROGRAMS, false);
     ShowDlgItem(IDC_SAFE_PROGRAMS, false);
@@ -110,9 +119,54 @@ void CProtectedItemsDlg::StartUpWindows9x() {
     ShowDlgItem(IDC_ACTION_ASK_PASSWORD, false);
     ShowDlgItem(IDC_RIGHT_RECURSIVE, true);
     EnableDlgItem(IDC_RIGHT_RECURSIVE, true);
-    changesPending_ = 0;
-    RefreshApplyButtons();
-    RefreshListButtons();
+
+    CVxdClient driver;
+    driver.SetByteSetting(halvern::NOLX_SET_SWITCH, kSwitchOn);
+    std::uint8_t status = 0;
+    if (driver.GetByteSetting(halvern::NOLX_GET_STATUS, status) == 0 && status == 1) {
+        driver.SetByteSetting(halvern::NOLX_SET_STATUS, 1);
+    }
+
+    halvern::SessionReply session;
+    if (!driver.QuerySession(session)) {
+        const std::string locker = session.Locker();
+        MessageBox(locker.empty() ? "Sorry, session is in use or Halvern is not active."
+                                  : "Sorry, session is locked by " + locker,
+                   "Error", ui::MB_OK);
+        EndDialog(ui::IDOK);
+        return;
+    }
+    driver.SetSession(kLock, halvern::VxdUserName{});
+    sessionHeld_ = true;
+
+    if (!driver.GetUserCount()) {
+        sessionUserName_ = halvern::VxdUserName{};
+        driver.SetSession(kLock, sessionUserName_);
+
+        std::uint32_t capacity = 0;
+        // A table without slots, like a capacity the driver would not give, sets no limit.
+        lastItemIndex_ = driver.GetCapacity(capacity) == 0 && capacity > 0 ? capacity - 1 : 0;
+        driver.SetMonitorWindow(true);
+
+        halvern::PasswordRecord password;
+        if (driver.GetLogonPassword(password) == 0 && password.SetFlag() != 0) {
+            ReadLoginChoices();
+            std::copy(password.Password().begin(), password.Password().end(),
+                      header_.LogonPassword().begin());
+            RunLogin();
+        }
+
+        // Protection stays off while the window is open, whatever the login chose.
+        switchOff_ = 1;
+        driver.SetByteSetting(halvern::NOLX_SET_SWITCH, kSwitchOff);
+
+        ListViewItemRows rows(ItemList());
+        driver.InsertItemColumns(rows);
+        driver.LoadItemsFromDriver(rows, lastItemIndex_);
+        changesPending_ = 0;
+        RefreshApplyButtons();
+        RefreshListButtons();
+    }
     GotoDlgCtrl(IDC_PATH);
 }
 
@@ -167,13 +221,17 @@ void CProtectedItemsDlg::RunLogin() {
 }
 
 void CProtectedItemsDlg::SwitchProtectionOff() {
-    if (!IsWindows9x()) {
+    if (IsWindows9x()) {
+        CVxdClient().SetByteSetting(halvern::NOLX_SET_SWITCH, kSwitchOff);
+    } else {
         halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_OFF);
     }
 }
 
 void CProtectedItemsDlg::SwitchProtectionOn() {
-    if (!IsWindows9x()) {
+    if (IsWindows9x()) {
+        CVxdClient().SetByteSetting(halvern::NOLX_SET_SWITCH, kSwitchOn);
+    } else {
         halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_PROTECTION_ON);
     }
 }
