@@ -358,9 +358,17 @@ TEST_F(HalvgateWindowsTest, ActionSettingsDialog) {
         ExpectWindowShowsTemplate(actions);
         EXPECT_TRUE(WidgetOf<QRadioButton>(actions, "IDC_PROMPT_ONCE_YES")->isChecked());
         SaveScreenshot(actions, "action-settings.png");
+        // Clicked where the user aims at a short caption's row: at the middle of the control.
+        QTest::mouseClick(WidgetOf(actions, "IDC_PROMPT_ALWAYS"), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(actions, "IDC_PASSWORD_ONCE_FOR_ALL"), Qt::LeftButton);
+        EXPECT_TRUE(WidgetOf<QRadioButton>(actions, "IDC_PROMPT_ALWAYS")->isChecked());
+        EXPECT_FALSE(WidgetOf<QRadioButton>(actions, "IDC_PROMPT_ONCE_YES")->isChecked());
         QTest::mouseClick(WidgetOf(actions, "IDOK"), Qt::LeftButton);
     });
     EXPECT_EQ(actions.DoModal(), IDOK);
+    EXPECT_EQ(changed, 1u);
+    EXPECT_EQ(header.PromptAction(), 1u);
+    EXPECT_EQ(header.PasswordAction(), halvern::ConfigHeader::kPasswordOnceForAll);
 }
 
 TEST_F(HalvgateWindowsTest, HotkeySettingsDialog) {

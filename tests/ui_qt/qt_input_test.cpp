@@ -52,6 +52,13 @@ TEST_F(QtInputTest, CheckBoxesAndRadioButtonsChangeOnlyAsTheDialogManagerSays) {
     EXPECT_FALSE(first->isChecked());
     QTest::mouseClick(second, Qt::LeftButton);  // a checked radio button stays checked
     EXPECT_TRUE(second->isChecked());
+    // Past the end of the caption is still the control: Windows clicks it there too.
+    const QPoint pastCaption(first->width() - 2, first->height() / 2);
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, pastCaption);
+    EXPECT_TRUE(first->isChecked());
+    QTest::mouseClick(automatic, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(automatic->width() - 2, automatic->height() / 2));
+    EXPECT_TRUE(automatic->isChecked());
 
     EXPECT_EQ(dialog.log, (std::vector<std::string>{
                               "clicked 2004 check 1",
@@ -59,6 +66,8 @@ TEST_F(QtInputTest, CheckBoxesAndRadioButtonsChangeOnlyAsTheDialogManagerSays) {
                               "clicked 2004 check 0",
                               "clicked 2007 check 1",
                               "clicked 2007 check 1",
+                              "clicked 2006 check 1",
+                              "clicked 2004 check 1",
                           }));
 }
 

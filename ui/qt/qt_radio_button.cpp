@@ -12,6 +12,9 @@ class ModelRadioButton : public QRadioButton {
 
   protected:
     void nextCheckState() override {}
+    // A Windows button takes a click anywhere in its rectangle, not only on the mark and the
+    // caption's text: a wide control with a short caption must not swallow the user's click.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace
