@@ -10,6 +10,7 @@
 #include "common/nt_protocol.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
+#include "common/vxd_protocol.h"
 #include "platform/win32_api.h"
 
 namespace hvcheck {
@@ -30,6 +31,22 @@ bool CConfigLoader::ReadNtCustomDirectory(std::string& directory) {
         return false;
     }
     directory.assign(text.data(), ::strnlen(text.data(), kNtLocationCapacity));
+    return true;
+}
+
+bool CConfigLoader::ReadWin9xCustomDirectory(std::string& directory) {
+    halvern::CRegistryStore registry;
+    std::uint8_t choice = 0;
+    if (!registry.ReadLegacyValue(halvern::reg::kLocationCode, &choice, sizeof choice) ||
+        choice != 1) {
+        return false;
+    }
+    std::array<char, kWin9xLocationCapacity + 1> text{};
+    if (!registry.ReadLegacyValue(halvern::reg::kCustomLocation, text.data(),
+                                  kWin9xLocationCapacity)) {
+        return false;
+    }
+    directory.assign(text.data(), ::strnlen(text.data(), kWin9xLocationCapacity));
     return true;
 }
 
@@ -73,7 +90,34 @@ void CConfigLoader::RunNt() {
 }
 
 void CConfigLoader::RunWin9x() {
-    // Not built yet: the Windows 9x procedure needs the 9x driver client.
+    std::string directory;
+    if (!ReadWin9xCustomDirectory(directory) || directory.empty()) {
+        return;
+    }
+    halvern::CDriverDevice driver;
+    const char* device = halvern::kVxdDeviceName;
+    // One byte more than the driver may fill, so that the path always ends in a terminator.
+    std::array<char, halvern::kVxdConfigPathSize + 1> driverFile{};
+    const std::uint8_t query = halvern::kVxdConfigPathQuery;
+    if (driver.CallDevice(device, halvern::NOLX_GET_CONFIG_PATH, &query, sizeof query,
+                          driverFile.data(), halvern::kVxdConfigPathSize) <= 0 ||
+        driverFile[0] == '\0') {
+        return;
+    }
+    // A failed read leaves the preset 0: protection is then left off, as the driver gave no
+    // position to restore.
+    std::uint8_t wasOn = 0;
+    driver.CallDevice(device, halvern::NOLX_GET_SWITCH, nullptr, 0, &wasOn, sizeof wasOn);
+    const std::uint8_t off = 0;
+    driver.CallDevice(device, halvern::NOLX_SET_SWITCH, &off, sizeof off, nullptr, 0);
+    // The copy goes beside the driver's file and is renamed over it only when whole, so a
+    // missing or unreadable HVCFG.CFG leaves the driver's configuration as it was.
+    const std::string source = JoinFileName(directory, kWin9xConfigFileName);
+    if (halvern::CFileUtil().CopyFileContents(source.c_str(), driverFile.data())) {
+        std::uint8_t reloaded = 0;
+        driver.CallDevice(device, halvern::NOLX_RELOAD, nullptr, 0, &reloaded, sizeof reloaded);
+    }
+    driver.CallDevice(device, halvern::NOLX_SET_SWITCH, &wasOn, sizeof wasOn, nullptr, 0);
 }
 
 }  // namespace hvcheck

@@ -12,6 +12,9 @@ class CConfigLoader {
     // The registry text read with this capacity (terminator included); a longer value reads as
     // absent.
     static constexpr unsigned kNtLocationCapacity = 250;
+    static constexpr unsigned kWin9xLocationCapacity = 180;
+    // What the custom directory holds on Windows 9x: the driver's configuration file.
+    static constexpr const char* kWin9xConfigFileName = "HVCFG.CFG";
 
     virtual ~CConfigLoader() = default;
 
@@ -19,13 +22,17 @@ class CConfigLoader {
     // starts, copy DO2000IF.CFG and DO2000MF.CFG from the custom directory (when one is in use)
     // into the Windows directory and send the reload.
     void RunNt();
-    // Windows 9x: copying HVCFG.CFG onto the driver's own configuration file is not built yet;
-    // until then the loader leaves the machine untouched.
+    // Windows 9x: when a custom directory is in use, ask the driver where its configuration
+    // file is, switch protection off, copy HVCFG.CFG from the custom directory onto that file,
+    // make the driver reload it when the copy succeeded, and put the switch back as it was.
     void RunWin9x();
 
     // The custom directory of the NT family: `nConfigLoc` is 1 and `ConfigLocation` can be
     // read. False (and `directory` untouched) otherwise.
     static bool ReadNtCustomDirectory(std::string& directory);
+    // The custom directory of Windows 9x: `LocationCode` is 1 (one byte) and `CustomLocation`
+    // can be read. False (and `directory` untouched) otherwise.
+    static bool ReadWin9xCustomDirectory(std::string& directory);
     // `directory`, a backslash unless it ends with one, and `fileName`.
     static std::string JoinFileName(const std::string& directory, const char* fileName);
 };

@@ -3,6 +3,8 @@
 #include "common/activation_library.h"
 #include "common/os_family.h"
 #include "common/registry_keys.h"
+#include "common/registry_store.h"
+#include "common/vxd_protocol.h"
 #include "halvgate/settings/hotkey_dlg_ids.h"
 #include "halvgate/settings/hotkey_keys.h"
 #include "halvgate/settings/registry_number.h"
@@ -137,13 +139,26 @@ void CHotkeyDlg::Apply() {
     WriteRegistryNumber(key, halvern::reg::kHotkeyActivateCharacter,
                         virtualKeyOf(IDC_ACTIVATE_KEY));
     if (windows9x) {
-        // The Windows 9x driver's own copy of both hotkeys (3-byte records in the VxD key and
-        // the driver's hotkey requests) comes with the Windows 9x settings.
+        ApplyToWin9xDriver();
     }
     halvern::CActivationLibrary().RefreshSettings();
     changed_ = 0;
     UpdateControls();
     MessageBox("Changes have been applied", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+void CHotkeyDlg::ApplyToWin9xDriver() {
+    const halvern::HotkeyRecord loginRecord = Win9xHotkeyRecordOf(
+        Combo(IDC_LOGIN_MODIFIER1).GetCurSel(), Combo(IDC_LOGIN_MODIFIER2).GetCurSel(),
+        Combo(IDC_LOGIN_KEY).GetCurSel());
+    const halvern::HotkeyRecord activateRecord = Win9xHotkeyRecordOf(
+        Combo(IDC_ACTIVATE_MODIFIER1).GetCurSel(), Combo(IDC_ACTIVATE_MODIFIER2).GetCurSel(),
+        Combo(IDC_ACTIVATE_KEY).GetCurSel());
+    halvern::CRegistryStore store;
+    store.WriteLegacyBinaryValue(halvern::reg::kHotkeyLoginVxd, loginRecord.bytes.data(),
+                                 halvern::HotkeyRecord::kSize);
+    store.WriteLegacyBinaryValue(halvern::reg::kHotkeyActivateVxd, activateRecord.bytes.data(),
+                                 halvern::HotkeyRecord::kSize);
 }
 
 void CHotkeyDlg::OnApply() {

@@ -34,6 +34,8 @@ class CHotkeyDlg : public ui::Dialog {
                     int secondList, int keyList);
     void UpdateControls();
     void Apply();
+    // Windows 9x: the driver's 3-byte records of both hotkeys, into the VxD key.
+    void ApplyToWin9xDriver();
     bool IsWindows9x() const;
 
     win::DWORD changed_ = 0;

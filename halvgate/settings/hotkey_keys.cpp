@@ -99,4 +99,13 @@ std::uint16_t Win9xModifierWordOf(int firstIndex, int secondIndex) {
     return word;
 }
 
+halvern::HotkeyRecord Win9xHotkeyRecordOf(int firstIndex, int secondIndex, int keyIndex) {
+    halvern::HotkeyRecord record;
+    if (keyIndex > 0 && keyIndex < kHotkeyKeyCount) {
+        record.SetScanCode(HotkeyKeys()[static_cast<std::size_t>(keyIndex)].scanCode);
+    }
+    record.SetModifiers(Win9xModifierWordOf(firstIndex, secondIndex));
+    return record;
+}
+
 }  // namespace halvgate

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/vxd_protocol.h"
+
 namespace halvgate {
 
 struct HotkeyModifier {
@@ -46,5 +48,8 @@ ModifierPair SplitShiftState(std::uint32_t shiftState);
 // indexes count as "<None>".
 std::uint32_t ShiftStateOf(int firstIndex, int secondIndex);
 std::uint16_t Win9xModifierWordOf(int firstIndex, int secondIndex);
+// The Windows 9x driver's form of a hotkey: the key's scan code (0 for "<None>" and for an
+// index outside the list) and the modifier word of both selections.
+halvern::HotkeyRecord Win9xHotkeyRecordOf(int firstIndex, int secondIndex, int keyIndex);
 
 }  // namespace halvgate

@@ -17,5 +17,6 @@ extern const Verb kIdleVerb;
 extern const Verb kHotkeyVerb;
 extern const Verb kShutdownVerb;
 extern const Verb kRunVerb;
+extern const Verb kLocationVerb;
 
 }  // namespace halvern_machine

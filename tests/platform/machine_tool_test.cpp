@@ -127,7 +127,9 @@ TEST_F(MachineTool, MisuseIsExitCodeTwoWithAMessage) {
           Case{"help init extra", "give one verb, found \"extra\" after \"init\""},
           Case{"access read X extra", "unexpected \"extra\" after the path"},
           Case{"config dump a b", "unexpected \"b\" after the file"},
-          Case{"rewire now", "no arguments"}, Case{"--version now", "no arguments"}}) {
+          Case{"rewire now", "no arguments"}, Case{"--version now", "no arguments"},
+          Case{"location reflect", "takes one DIRECTORY"},
+          Case{"location default D:\\X", "unexpected"}, Case{"location moved", "unknown action"}}) {
         Result result = Run(MachineEnv(), c.args);
         EXPECT_EQ(result.code, 2) << c.args;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << c.args << ": " << result.err;
@@ -276,6 +278,31 @@ TEST_F(MachineTool, DiskCommandsAtOnceKeepEveryChangeAndNeverShareAFolder) {
         ASSERT_FALSE(inserted(second).empty()) << second;
         ASSERT_NE(inserted(first), inserted(second)) << "round " << round;
     }
+}
+
+// location plays the setup's and the location dialog's registry values: the reflecting setup
+// names HVCFG.CFG inside the directory; reflection does not exist on NT.
+TEST_F(MachineTool, LocationWritesTheValuesOfTheFamily) {
+    ASSERT_EQ(Run(MachineEnv(), "init --family 9x").code, 0);
+    Result reflect = Run(MachineEnv(), "location reflect 'D:\\CFG'");
+    EXPECT_EQ(reflect.code, 0) << reflect.err;
+    EXPECT_NE(reflect.out.find("LocationCode 2 (reflect"), std::string::npos) << reflect.out;
+    EXPECT_NE(reflect.out.find("CustomLocation \"D:\\CFG\\HVCFG.CFG\""), std::string::npos);
+    EXPECT_NE(reflect.out.find("CustomModifiable 2"), std::string::npos);
+    const std::string vxd =
+        winsim::ReadWholeFile(dir_ / "pc" / "registry" / "HKLM.reg").value_or("");
+    EXPECT_NE(vxd.find("\"LocationCode\"=hex:02"), std::string::npos) << vxd;
+
+    Result custom = Run(MachineEnv(), "location custom 'D:\\CFG'");
+    EXPECT_NE(custom.out.find("LocationCode 1 (custom"), std::string::npos) << custom.out;
+
+    ASSERT_EQ(Run(MachineEnv(), "init --force").code, 0);
+    Result nt = Run(MachineEnv(), "location reflect 'D:\\CFG'");
+    EXPECT_EQ(nt.code, 1);
+    EXPECT_NE(nt.err.find("Windows 9x machines only"), std::string::npos) << nt.err;
+    Result ntCustom = Run(MachineEnv(), "location custom 'D:\\CFG'");
+    EXPECT_NE(ntCustom.out.find("nConfigLoc 1"), std::string::npos) << ntCustom.out;
+    EXPECT_NE(ntCustom.out.find("ConfigLocation \"D:\\CFG\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Hotkey Settings on NT: the lists, what Apply writes to the registry, RefreshSettings of
-// zuvud.dll, how stored values reopen, and Close.
+// Hotkey Settings on NT and Windows 9x: the lists, what Apply writes to the registry,
+// RefreshSettings of zuvud.dll, how stored values reopen, and Close.
 #include "halvgate/settings/hotkey_dlg.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +20,7 @@ constexpr const char* kService = halvern::kServiceKey;
 
 class HotkeyDlgTest : public SettingsTest {
   protected:
+    explicit HotkeyDlgTest(winsim::Family family = winsim::Family::Nt) : SettingsTest(family) {}
     ui::headless::Transcript Run(const ui::headless::Script& script) {
         halvgate::CHotkeyDlg dialog;
         return Play(dialog, script);
@@ -134,6 +135,46 @@ TEST_F(HotkeyDlgTest, CloseWithChangesAsksAndYesApplies) {
     // Without changes Close ends it at once.
     const auto quiet = Run("click \"Close\"\n");
     EXPECT_EQ(MessageCount(quiet), 0);
+}
+
+class HotkeyDlgWin9xTest : public HotkeyDlgTest {
+  protected:
+    HotkeyDlgWin9xTest() : HotkeyDlgTest(winsim::Family::Win9x) {}
+};
+
+// On Windows 9x the enable switches are one byte, and the VxD key also gets each hotkey as the
+// driver's 3-byte record: scan code, then the modifier word (Shift then Alt is 0x0101). A
+// disabled hotkey keeps its record.
+TEST_F(HotkeyDlgWin9xTest, ApplyWritesOneByteSwitchesAndTheDriversRecords) {
+    const auto transcript =
+        Run("check IDC_LOGIN_ENABLE\n"
+            "pick IDC_LOGIN_MODIFIER1 Shift\n"
+            "pick IDC_LOGIN_MODIFIER2 Alt\n"
+            "pick IDC_LOGIN_KEY \"[F10]\"\n"
+            "check IDC_ACTIVATE_ENABLE\n"
+            "pick IDC_ACTIVATE_MODIFIER1 Ctrl\n"
+            "pick IDC_ACTIVATE_KEY 28\n"  // the digit 1
+            "uncheck IDC_ACTIVATE_ENABLE\n"
+            "click IDC_APPLY\nanswer ok\nescape\n");
+    EXPECT_THAT(transcript.Failures(), IsEmpty()) << transcript.ToText();
+    const char* vxd = halvern::kVxdKey;
+    EXPECT_EQ(RegistryBytes(vxd, "bHotkeyLogin"), std::string("\x01", 1));
+    EXPECT_EQ(RegistryBytes(vxd, "bHotkeyActivate"), std::string("\0", 1));
+    EXPECT_EQ(RegistryBytes(vxd, "HotkeyLogin"), std::string("\x44\x01\x01", 3));
+    EXPECT_EQ(RegistryBytes(vxd, "HotkeyActivate"), std::string("\x02\x80\0", 3));
+    EXPECT_EQ(RegistryNumber(vxd, "HotkeyLoginShiftState"), 0xA0000000u);
+    EXPECT_EQ(RegistryNumber(vxd, "HotkeyLoginCharacter"), 121u);
+    EXPECT_FALSE(RegistryBytes(halvern::kServiceKey, "bHotkeyLogin").has_value());
+
+    // The one-byte switch reads back; "<None>" stores scan code 0.
+    const auto reopened =
+        Run("expect checked IDC_LOGIN_ENABLE\n"
+            "expect text IDC_LOGIN_MODIFIER1 \"Alt\"\n"
+            "expect text IDC_LOGIN_MODIFIER2 \"Shift\"\n"
+            "pick IDC_LOGIN_KEY \"<None>\"\n"
+            "click IDC_APPLY\nanswer ok\nescape\n");
+    EXPECT_THAT(reopened.Failures(), IsEmpty()) << reopened.ToText();
+    EXPECT_EQ(RegistryBytes(vxd, "HotkeyLogin"), std::string("\0\x01\x01", 3));
 }
 
 }  // namespace

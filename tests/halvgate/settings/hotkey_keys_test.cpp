@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -107,6 +108,25 @@ TEST(HotkeyKeys, BothSelectionsOrTheirBitsAndOneModifierTwiceIsOneBit) {
     EXPECT_EQ(ShiftStateOf(-1, 9), 0u);
     EXPECT_EQ(Win9xModifierWordOf(1, 2), 0x0180);
     EXPECT_EQ(Win9xModifierWordOf(3, 3), 0x0001);
+}
+
+TEST(HotkeyKeys, TheWin9xRecordIsTheScanCodeThenTheModifierWordLittleEndian) {
+    struct Case {
+        int first, second, key;
+        std::array<std::uint8_t, 3> bytes;
+    };
+    const Case cases[] = {
+        {3, 1, 46, {0x44, 0x01, 0x01}},  // Shift then Alt, [F10]
+        {1, 2, 20, {0x14, 0x80, 0x01}},  // Alt+Ctrl+T
+        {0, 0, 0, {0x00, 0x00, 0x00}},   // "<None>" is scan code 0
+        {2, 0, 0, {0x00, 0x80, 0x00}},   // a modifier without a key keeps its word
+        {0, 0, 47, {0x00, 0x00, 0x00}},  // outside the list
+        {0, 0, -1, {0x00, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Win9xHotkeyRecordOf(c.first, c.second, c.key).bytes, c.bytes);
+    }
 }
 
 }  // namespace
