@@ -5,6 +5,7 @@
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "common/vxd_protocol.h"
+#include "halvgate/driver/vxd_client.h"
 #include "halvgate/settings/hotkey_dlg_ids.h"
 #include "halvgate/settings/hotkey_keys.h"
 #include "halvgate/settings/registry_number.h"
@@ -139,7 +140,7 @@ void CHotkeyDlg::Apply() {
     WriteRegistryNumber(key, halvern::reg::kHotkeyActivateCharacter,
                         virtualKeyOf(IDC_ACTIVATE_KEY));
     if (windows9x) {
-        ApplyToWin9xDriver();
+        ApplyToWin9xDriver(login, activate);
     }
     halvern::CActivationLibrary().RefreshSettings();
     changed_ = 0;
@@ -147,7 +148,7 @@ void CHotkeyDlg::Apply() {
     MessageBox("Changes have been applied", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
-void CHotkeyDlg::ApplyToWin9xDriver() {
+void CHotkeyDlg::ApplyToWin9xDriver(std::uint32_t login, std::uint32_t activate) {
     const halvern::HotkeyRecord loginRecord = Win9xHotkeyRecordOf(
         Combo(IDC_LOGIN_MODIFIER1).GetCurSel(), Combo(IDC_LOGIN_MODIFIER2).GetCurSel(),
         Combo(IDC_LOGIN_KEY).GetCurSel());
@@ -159,6 +160,14 @@ void CHotkeyDlg::ApplyToWin9xDriver() {
                                  halvern::HotkeyRecord::kSize);
     store.WriteLegacyBinaryValue(halvern::reg::kHotkeyActivateVxd, activateRecord.bytes.data(),
                                  halvern::HotkeyRecord::kSize);
+    // The driver reports its own failures; each request is sent whatever the one before did.
+    CVxdClient driver;
+    const std::uint8_t loginOn = login != 0 ? 1 : 0;
+    const std::uint8_t activateOn = activate != 0 ? 1 : 0;
+    driver.SetSetting(halvern::NOLX_SET_LOGIN_HOTKEY_ON, std::span(&loginOn, 1));
+    driver.SetSetting(halvern::NOLX_SET_LOGIN_HOTKEY, loginRecord.Bytes());
+    driver.SetSetting(halvern::NOLX_SET_ACTIVATE_HOTKEY_ON, std::span(&activateOn, 1));
+    driver.SetSetting(halvern::NOLX_SET_ACTIVATE_HOTKEY, activateRecord.Bytes());
 }
 
 void CHotkeyDlg::OnApply() {

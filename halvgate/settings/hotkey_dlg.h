@@ -34,8 +34,9 @@ class CHotkeyDlg : public ui::Dialog {
                     int secondList, int keyList);
     void UpdateControls();
     void Apply();
-    // Windows 9x: the driver's 3-byte records of both hotkeys, into the VxD key.
-    void ApplyToWin9xDriver();
+    // Windows 9x: the driver's 3-byte records of both hotkeys, into the VxD key and to the
+    // driver with their enable bytes.
+    void ApplyToWin9xDriver(std::uint32_t login, std::uint32_t activate);
     bool IsWindows9x() const;
 
     win::DWORD changed_ = 0;

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "common/registry_keys.h"
+#include "common/vxd_protocol.h"
 #include "halvgate/settings/hotkey_dlg_ids.h"
+#include "platform/sim/device.h"
+#include "platform/sim/fault_injecting_system.h"
 #include "tests/halvgate/settings/settings_fixture.h"
+#include "tests/support/device_call_recorder.h"
 
 namespace halvgate_test {
 namespace {
@@ -137,9 +141,24 @@ TEST_F(HotkeyDlgTest, CloseWithChangesAsksAndYesApplies) {
     EXPECT_EQ(MessageCount(quiet), 0);
 }
 
+// A 9x driver that takes every request and keeps nothing: what the dialog sends is read off
+// the recorder in front of it.
+class AcceptingVxd : public winsim::IDevice {
+  public:
+    bool Control(HalvernDeviceCall& call) override {
+        call.bytesReturned = call.outSize;
+        return true;
+    }
+};
+
 class HotkeyDlgWin9xTest : public HotkeyDlgTest {
   protected:
-    HotkeyDlgWin9xTest() : HotkeyDlgTest(winsim::Family::Win9x) {}
+    HotkeyDlgWin9xTest() : HotkeyDlgTest(winsim::Family::Win9x) {
+        pc_.System().RegisterDevice(halvern::kVxdDeviceName, std::make_shared<AcceptingVxd>(),
+                                    winsim::Family::Win9x);
+    }
+    halvern_test::DeviceCallRecorder calls_{pc_.System()};
+    win::ScopedSystem installed_{calls_};
 };
 
 // On Windows 9x the enable switches are one byte, and the VxD key also gets each hotkey as the
@@ -165,6 +184,17 @@ TEST_F(HotkeyDlgWin9xTest, ApplyWritesOneByteSwitchesAndTheDriversRecords) {
     EXPECT_EQ(RegistryNumber(vxd, "HotkeyLoginShiftState"), 0xA0000000u);
     EXPECT_EQ(RegistryNumber(vxd, "HotkeyLoginCharacter"), 121u);
     EXPECT_FALSE(RegistryBytes(halvern::kServiceKey, "bHotkeyLogin").has_value());
+    // The driver gets the same, in this order, each request with its own size.
+    const auto& sent = calls_.Calls();
+    ASSERT_EQ(calls_.Codes(),
+              (std::vector<win::DWORD>{
+                  halvern::NOLX_SET_LOGIN_HOTKEY_ON, halvern::NOLX_SET_LOGIN_HOTKEY,
+                  halvern::NOLX_SET_ACTIVATE_HOTKEY_ON, halvern::NOLX_SET_ACTIVATE_HOTKEY}));
+    EXPECT_EQ(sent[0].in, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(sent[1].in, (std::vector<std::uint8_t>{0x44, 0x01, 0x01}));
+    EXPECT_EQ(sent[2].in, std::vector<std::uint8_t>{0});
+    EXPECT_EQ(sent[3].in, (std::vector<std::uint8_t>{0x02, 0x80, 0x00}));
+    EXPECT_THAT(calls_.VxdSizeMismatches(), IsEmpty());
 
     // The one-byte switch reads back; "<None>" stores scan code 0.
     const auto reopened =
@@ -175,6 +205,21 @@ TEST_F(HotkeyDlgWin9xTest, ApplyWritesOneByteSwitchesAndTheDriversRecords) {
             "click IDC_APPLY\nanswer ok\nescape\n");
     EXPECT_THAT(reopened.Failures(), IsEmpty()) << reopened.ToText();
     EXPECT_EQ(RegistryBytes(vxd, "HotkeyLogin"), std::string("\0\x01\x01", 3));
+}
+
+// Without the driver each request reports it, and Apply still ends with its message.
+TEST_F(HotkeyDlgWin9xTest, ADriverThatIsNotLoadedIsReportedForEachRequest) {
+    winsim::FaultInjectingSystem faults(calls_);
+    const win::ScopedSystem installed(faults);
+    faults.DeviceNotLoaded(halvern::kVxdDeviceName);
+    const auto transcript =
+        Run("check IDC_LOGIN_ENABLE\nclick IDC_APPLY\n"
+            "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nescape\n");
+    EXPECT_THAT(transcript.Failures(), IsEmpty()) << transcript.ToText();
+    EXPECT_EQ(MessageCount(transcript), 5);
+    EXPECT_TRUE(ShowsMessage(transcript, "Error opening Halvern driver...", "Error"));
+    EXPECT_TRUE(ShowsMessage(transcript, "Changes have been applied", "Information"));
+    EXPECT_EQ(RegistryBytes(halvern::kVxdKey, "bHotkeyLogin"), std::string("\x01", 1));
 }
 
 }  // namespace
