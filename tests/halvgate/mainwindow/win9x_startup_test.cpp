@@ -231,5 +231,52 @@ escape
     EXPECT_EQ(calls_.VxdSizeMismatches(), Strings{});
 }
 
+// The capacity sets the room for a folder's companion wildcard item.
+TEST_F(Win9xStartUpTest, AFolderGetsItsWildcardItemOnlyWhileTheTableHasRoomForIt) {
+    pc_.WriteFile("C:\\DIR\\X.TXT", "x");
+    calls_.OverrideReply(halvern::NOLX_GET_CAPACITY, {11, 0, 0, 0});
+    for (const int rows : {8, 9}) {
+        SCOPED_TRACE(rows);
+        std::vector<std::vector<std::string>> table;
+        for (int i = 0; i < rows; ++i) {
+            table.push_back(Row("C:\\F" + std::to_string(i), NoAccessCells()));
+        }
+        StoreTable(table);
+        const bool room = rows == 8;
+        const auto transcript = Run(room ? R"(
+type IDC_PATH C:\DIR
+click IDC_ADD_ITEM
+expect rows IDC_ITEM_LIST 10
+expect cell IDC_ITEM_LIST 8 0 C:\DIR
+expect cell IDC_ITEM_LIST 8 3 No
+expect cell IDC_ITEM_LIST 9 0 C:\DIR\*
+expect cell IDC_ITEM_LIST 9 3 Yes
+escape
+)"
+                                         : R"(
+type IDC_PATH C:\DIR
+click IDC_ADD_ITEM
+answer ok
+expect rows IDC_ITEM_LIST 10
+escape
+)");
+        EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
+        const Strings shown = Messages(transcript);
+        ASSERT_EQ(shown.size(), room ? 0u : 1u);
+        if (!room) {
+            EXPECT_EQ(shown[0].rfind("If you protect folder in Windows 9x", 0), 0u);
+        }
+    }
+}
+
+TEST_F(Win9xStartUpTest, ALoginClosedWithoutThePasswordEndsTheWindowWithProtectionOn) {
+    SetLogonPassword("secret");
+    const auto transcript = Run("expect dialog 142\nclick IDC_LOGIN_CLOSE");
+    EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
+    EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
+    EXPECT_TRUE(ProtectionOn());
+    EXPECT_TRUE(SessionFree());
+}
+
 }  // namespace
 }  // namespace halvgate_test
