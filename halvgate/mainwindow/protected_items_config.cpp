@@ -15,6 +15,7 @@
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/settings/config_reflection.h"
 
 namespace halvgate {
 namespace {
@@ -104,7 +105,11 @@ bool CProtectedItemsDlg::SaveToDriver9x() {
     if (driver.GetUserCount()) {
         return driver.SaveItemsToDriverForUser(*this, rows, sessionUserName_, lastItemIndex_);
     }
-    return driver.SaveItemsToDriver(*this, rows, lastItemIndex_);
+    const bool saved = driver.SaveItemsToDriver(*this, rows, lastItemIndex_);
+    // A custom location that asked to follow the driver's file gets it copied, whatever was
+    // stored.
+    CConfigReflection().ReflectToCustomLocation();
+    return saved;
 }
 
 void CProtectedItemsDlg::Apply9x() {
