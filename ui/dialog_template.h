@@ -4,9 +4,36 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ui/types.h"
+
 namespace ui {
+
+// A control id together with the symbolic name that scripts, transcripts and the Qt widgets
+// know the control by. Declare each with UI_CONTROL_ID, which spells the name once and derives
+// the string from it, so that the two cannot drift apart. Converts to the plain int id that the
+// control access functions and the message maps take.
+struct ControlId {
+    int value;
+    const char* name;
+    constexpr operator int() const { return value; }
+};
+
+// UI_CONTROL_ID(IDC_PATH, 1000) declares `IDC_PATH` with the name "IDC_PATH", at namespace scope
+// (each dialog's ids have a namespace of their own).
+#define UI_CONTROL_ID(symbol, number) inline constexpr ::ui::ControlId symbol = {number, #symbol}
+
+// Labels and frames that are never addressed share this id.
+UI_CONTROL_ID(IDC_STATIC, -1);
+
+// The ids the dialog manager gives a meaning to, for templates: Enter sends IDOK, Escape
+// IDCANCEL. The same values as the dialog results IDOK and IDCANCEL.
+namespace predefined {
+UI_CONTROL_ID(IDOK, ::ui::IDOK);
+UI_CONTROL_ID(IDCANCEL, ::ui::IDCANCEL);
+}  // namespace predefined
 
 enum class ControlKind {
     PushButton,   // a default push button has Style::Default
@@ -45,7 +72,21 @@ constexpr std::uint32_t SortAscending = 1u << 19;  // list view: rows kept sorte
 }  // namespace Style
 
 struct ControlTemplate {
-    int id = 0;  // -1 (IDC_STATIC) for controls that are never addressed
+    ControlTemplate() = default;
+    // The id gives both `id` and `name`.
+    ControlTemplate(ControlId controlId, ControlKind controlKind, std::string controlCaption,
+                    int left, int top, int width, int height, std::uint32_t controlStyle = 0)
+        : id(controlId.value),
+          kind(controlKind),
+          caption(std::move(controlCaption)),
+          x(left),
+          y(top),
+          cx(width),
+          cy(height),
+          style(controlStyle),
+          name(controlId.name) {}
+
+    int id = 0;  // IDC_STATIC for controls that are never addressed
     ControlKind kind = ControlKind::Static;
     std::string caption;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
@@ -64,8 +105,6 @@ struct DialogTemplate {
     int iconId = 0;  // icon resource for the window's title bar, 0 for none
     std::vector<ControlTemplate> controls;
 };
-
-constexpr int IDC_STATIC = -1;
 
 // Dialog units to pixels for the system font the templates name (average character width 6,
 // height 13 pixels), the same for every backend so that hit-testing agrees.

@@ -8,8 +8,8 @@
 
 #include "common/nt_protocol.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/res/halvgate_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
 #include "tests/support/test_machine.h"
 #include "ui/backend.h"
 #include "ui/headless/headless_backend.h"
@@ -72,7 +72,7 @@ void Apply(benchmark::State& state) {
             window.SetChangesPending();
             window.RefreshApplyButtons();
             const Clock::time_point start = Clock::now();
-            dialog.UserClick(halvgate::IDC_APPLY);
+            dialog.UserClick(halvgate::protected_items_dlg::IDC_APPLY);
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         });
         script.Append("answer ok\nescape");

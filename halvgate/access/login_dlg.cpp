@@ -6,17 +6,19 @@
 #include "common/file_util.h"
 #include "common/password_codec.h"
 #include "common/rescue_transform.h"
+#include "halvgate/access/login_dlg_ids.h"
 #include "halvgate/access/rescue_disk.h"
-#include "halvgate/res/login_dialog_resource.h"
 #include "ui/types.h"
 
 namespace halvgate {
 
+using namespace login_dlg;
+
 const ui::MessageMapEntry<CLoginDlg> CLoginDlg::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_LOGIN_OK, &CLoginDlg::OnLogin},
-    {ui::Notify::Clicked, IDC_LOGIN_RESCUE_DISK, &CLoginDlg::OnRescueDisk},
-    {ui::Notify::Clicked, IDC_LOGIN_CLOSE, &CLoginDlg::OnCloseButton},
-    {ui::Notify::Clicked, IDC_LOGIN_DISABLE_PROTECTION, &CLoginDlg::OnDisableProtection},
+    {ui::Notify::Clicked, IDC_OK, &CLoginDlg::OnLogin},
+    {ui::Notify::Clicked, IDC_RESCUE_DISK, &CLoginDlg::OnRescueDisk},
+    {ui::Notify::Clicked, IDC_CLOSE, &CLoginDlg::OnCloseButton},
+    {ui::Notify::Clicked, IDC_DISABLE_PROTECTION, &CLoginDlg::OnDisableProtection},
     {ui::Notify::Clicked, IDC_LOGIN_ONLY, &CLoginDlg::OnLoginOnly},
 };
 
@@ -34,7 +36,7 @@ void ShowError(ui::Dialog* owner, const char* text) {
 
 CLoginDlg::CLoginDlg(const halvern::ConfigHeader& header, win::DWORD& verified,
                      win::DWORD& switchOff, win::DWORD& loginOnly)
-    : ui::Dialog(LoginDialogTemplate(), nullptr),
+    : ui::Dialog(CLoginDlg::Template(), nullptr),
       header_(header),
       verified_(verified),
       switchOff_(switchOff),
@@ -45,8 +47,8 @@ CLoginDlg::CLoginDlg(const halvern::ConfigHeader& header, win::DWORD& verified,
 
 bool CLoginDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
-    GotoDlgCtrl(IDC_LOGIN_PASSWORD);
-    CheckDlgButton(IDC_LOGIN_DISABLE_PROTECTION, switchOff_ != 0 ? ui::BST_CHECKED : 0);
+    GotoDlgCtrl(IDC_PASSWORD);
+    CheckDlgButton(IDC_DISABLE_PROTECTION, switchOff_ != 0 ? ui::BST_CHECKED : 0);
     CheckDlgButton(IDC_LOGIN_ONLY, loginOnly_ != 0 ? ui::BST_CHECKED : 0);
     rescueAccepted_ = 0;
     return false;
@@ -107,12 +109,12 @@ void CLoginDlg::OnClose() {
 }
 
 void CLoginDlg::OnDisableProtection() {
-    CheckDlgButton(IDC_LOGIN_DISABLE_PROTECTION, ui::BST_CHECKED);
+    CheckDlgButton(IDC_DISABLE_PROTECTION, ui::BST_CHECKED);
     CheckDlgButton(IDC_LOGIN_ONLY, ui::BST_UNCHECKED);
 }
 
 void CLoginDlg::OnLoginOnly() {
-    CheckDlgButton(IDC_LOGIN_DISABLE_PROTECTION, ui::BST_UNCHECKED);
+    CheckDlgButton(IDC_DISABLE_PROTECTION, ui::BST_UNCHECKED);
     CheckDlgButton(IDC_LOGIN_ONLY, ui::BST_CHECKED);
 }
 
@@ -130,7 +132,7 @@ void CLoginDlg::OnDestroy() {
 }
 
 bool CLoginDlg::FieldHoldsPassword() const {
-    std::string typed = GetDlgItemText(IDC_LOGIN_PASSWORD, kPasswordReadCapacity);
+    std::string typed = GetDlgItemText(IDC_PASSWORD, kPasswordReadCapacity);
     const bool matches =
         halvern::CPasswordCodec().Matches(typed.c_str(), header_.LogonPassword().data());
     halvern::CPasswordCodec::Wipe(typed.data(), typed.size());
@@ -138,20 +140,20 @@ bool CLoginDlg::FieldHoldsPassword() const {
 }
 
 void CLoginDlg::TakeOptions() {
-    switchOff_ = IsDlgButtonChecked(IDC_LOGIN_DISABLE_PROTECTION) == ui::BST_CHECKED ? 1 : 0;
+    switchOff_ = IsDlgButtonChecked(IDC_DISABLE_PROTECTION) == ui::BST_CHECKED ? 1 : 0;
     loginOnly_ = IsDlgButtonChecked(IDC_LOGIN_ONLY) == ui::BST_CHECKED ? 1 : 0;
 }
 
 // After a failed attempt the whole text is selected, so that the next one replaces it.
 void CLoginDlg::ReturnToPasswordField() {
-    Item(IDC_LOGIN_PASSWORD).SetSel(0, -1);
-    GotoDlgCtrl(IDC_LOGIN_PASSWORD);
+    Item(IDC_PASSWORD).SetSel(0, -1);
+    GotoDlgCtrl(IDC_PASSWORD);
 }
 
 // The control's text is overwritten in place before it is emptied, so that the clear text does
 // not outlive the window in the control's storage.
 void CLoginDlg::WipePasswordField() {
-    ui::Control& field = Item(IDC_LOGIN_PASSWORD);
+    ui::Control& field = Item(IDC_PASSWORD);
     const std::size_t length = field.GetText().size();
     if (length == 0) {
         return;

@@ -25,6 +25,9 @@ class CLoginDlg : public ui::Dialog {
               win::DWORD& loginOnly);
     ~CLoginDlg() override = default;
 
+    // Its template, from login_dlg_template.cpp; the ids are in login_dlg_ids.h.
+    static const ui::DialogTemplate& Template();
+
   protected:
     bool OnInitDialog() override;
     void OnClose() override;

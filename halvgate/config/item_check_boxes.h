@@ -5,14 +5,16 @@
 #include <iterator>
 
 #include "common/item_rights.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 
 namespace halvgate {
 
 constexpr int kRightCheckBoxIds[] = {
-    IDC_RIGHT_CREATE,       IDC_RIGHT_OPEN,         IDC_RIGHT_READ,
-    IDC_RIGHT_WRITE_MODIFY, IDC_RIGHT_WRITE_APPEND, IDC_RIGHT_EXECUTE,
-    IDC_RIGHT_RENAME,       IDC_RIGHT_DELETE,       IDC_RIGHT_SET_ATTRIBUTE,
+    protected_items_dlg::IDC_RIGHT_CREATE,        protected_items_dlg::IDC_RIGHT_OPEN,
+    protected_items_dlg::IDC_RIGHT_READ,          protected_items_dlg::IDC_RIGHT_WRITE_MODIFY,
+    protected_items_dlg::IDC_RIGHT_WRITE_APPEND,  protected_items_dlg::IDC_RIGHT_EXECUTE,
+    protected_items_dlg::IDC_RIGHT_RENAME,        protected_items_dlg::IDC_RIGHT_DELETE,
+    protected_items_dlg::IDC_RIGHT_SET_ATTRIBUTE,
 };
 static_assert(std::size(kRightCheckBoxIds) == halvern::kAccessRightCount);
 

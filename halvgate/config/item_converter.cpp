@@ -4,10 +4,12 @@
 
 #include "common/item_rights.h"
 #include "halvgate/config/item_check_boxes.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "ui/dialog.h"
 
 namespace halvgate {
+
+using namespace protected_items_dlg;
 namespace {
 
 using halvern::kAccessRights;

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "common/registry_store.h"
-#include "halvgate/res/about_dialog_ids.h"
-#include "halvgate/res/about_dialog_resource.h"
+#include "halvgate/mainwindow/about_dlg.h"
+#include "halvgate/mainwindow/about_dlg_ids.h"
 #include "platform/win32_api.h"
 
 namespace halvgate {
+
+using namespace about_dlg;
 
 const ui::MessageMapEntry<CAboutDlg> CAboutDlg::kMessageMap[] = {
     {ui::Notify::Clicked, IDC_GO, &CAboutDlg::OnGo},
@@ -23,7 +25,7 @@ constexpr win::UINT kWinExecFirstSuccess = 32;
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(ui::Dialog* parent) : ui::Dialog(AboutDialogTemplate(), parent) {
+CAboutDlg::CAboutDlg(ui::Dialog* parent) : ui::Dialog(CAboutDlg::Template(), parent) {
     SetMessageMap<CAboutDlg>(this, kMessageMap);
 }
 

@@ -12,6 +12,9 @@ class CAboutDlg : public ui::Dialog {
 
     explicit CAboutDlg(ui::Dialog* parent = nullptr);
 
+    // Its template, from about_dlg_template.cpp; the ids are in about_dlg_ids.h.
+    static const ui::DialogTemplate& Template();
+
   protected:
     bool OnInitDialog() override;
 

@@ -13,11 +13,13 @@
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/icon_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "platform/ascii_case.h"
 #include "platform/win32_api.h"
 
 namespace halvgate {
+
+using namespace protected_items_dlg;
 namespace {
 
 constexpr win::UINT kWindowsDirChars = 250;

@@ -14,7 +14,7 @@
 #include "halvgate/guard/safe_programs_dialog.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/settings/config_reflection.h"
 
 namespace halvgate {
@@ -23,6 +23,8 @@ namespace {
 constexpr std::uint8_t kUnlock = 0;
 
 }  // namespace
+
+using namespace protected_items_dlg;
 
 int CProtectedItemsDlg::LoadConfiguration(const std::string& itemFile,
                                           const std::string& moduleFile, bool loadHeader,

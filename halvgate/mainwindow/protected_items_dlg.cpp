@@ -12,12 +12,14 @@
 #include "halvgate/mainwindow/item_list_sorter.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/res/icon_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/settings/settings_dlg.h"
 #include "ui/common_dialogs.h"
 
 namespace halvgate {
+
+using namespace protected_items_dlg;
 
 using N = ui::Notify;
 
@@ -87,7 +89,7 @@ constexpr unsigned kOpenFileNameSize = 76;
 }  // namespace
 
 CProtectedItemsDlg::CProtectedItemsDlg(ui::Dialog* parent)
-    : ui::Dialog(ProtectedItemsDialogTemplate(), parent) {
+    : ui::Dialog(CProtectedItemsDlg::Template(), parent) {
     SetMessageMap<CProtectedItemsDlg>(this, kMessageMap);
     header_.SetDefaults();
 }

@@ -33,7 +33,12 @@ class CProtectedItemsDlg : public ui::Dialog {
     static constexpr int kPathChars = 254;
 
     explicit CProtectedItemsDlg(ui::Dialog* parent = nullptr);
+
     ~CProtectedItemsDlg() override;
+
+    // Its template, from protected_items_dlg_template.cpp; the ids are in
+    // protected_items_dlg_ids.h.
+    static const ui::DialogTemplate& Template();
 
     // NT: the 13 item columns, and the item pictures attached to the list.
     void InsertItemColumns();

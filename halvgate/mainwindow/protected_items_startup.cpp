@@ -14,13 +14,15 @@
 #include "halvgate/mainwindow/item_image_list.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/res/icon_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
 #include "halvgate/res/string_table.h"
 #include "platform/win32_api.h"
 #include "ui/resources.h"
 
 namespace halvgate {
+
+using namespace protected_items_dlg;
 namespace {
 
 constexpr std::uint32_t kDriverNotConsulted = 1;

@@ -12,8 +12,8 @@ DialogTemplate ProgressTemplate() {
     tmpl.cx = 200;
     tmpl.cy = 60;
     tmpl.controls = {
-        {IDC_PROGRESS, ControlKind::ProgressBar, "", 4, 20, 190, 10, 0, "IDC_PROGRESS"},
-        {IDCANCEL, ControlKind::PushButton, "Stop", 70, 40, 50, 14, Style::TabStop, "IDCANCEL"},
+        {IDC_PROGRESS, ControlKind::ProgressBar, "", 4, 20, 190, 10, 0},
+        {predefined::IDCANCEL, ControlKind::PushButton, "Stop", 70, 40, 50, 14, Style::TabStop},
     };
     return tmpl;
 }

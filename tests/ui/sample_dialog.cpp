@@ -8,9 +8,9 @@
 namespace ui::test {
 namespace {
 
-ControlTemplate Make(int id, ControlKind kind, std::string caption, int x, int y, int cx, int cy,
-                     std::uint32_t style, std::string name) {
-    return {id, kind, std::move(caption), x, y, cx, cy, style, std::move(name)};
+ControlTemplate Make(ControlId id, ControlKind kind, std::string caption, int x, int y, int cx,
+                     int cy, std::uint32_t style) {
+    return {id, kind, std::move(caption), x, y, cx, cy, style};
 }
 
 const char* NotifyName(Notify code) {
@@ -47,37 +47,29 @@ DialogTemplate SampleTemplate(DefaultButton defaultButton, int id) {
                                      (defaultButton == DefaultButton::None ? 0 : Default) |
                                      (defaultButton == DefaultButton::DisabledApply ? Disabled : 0);
     tmpl.controls = {
-        Make(IDC_STATIC, ControlKind::Static, "&Name:", 4, 4, 40, 8, 0, ""),
-        Make(IDC_NAME, ControlKind::Edit, "", 50, 4, 100, 12, TabStop, "IDC_NAME"),
-        Make(IDC_PASSWORD, ControlKind::Edit, "", 50, 20, 100, 12, TabStop | Password,
-             "IDC_PASSWORD"),
-        Make(IDC_REMEMBER, ControlKind::CheckBox, "&Remember", 4, 36, 60, 10, TabStop | Auto,
-             "IDC_REMEMBER"),
-        Make(IDC_PLAIN, ControlKind::CheckBox, "Plain", 70, 36, 60, 10, TabStop, "IDC_PLAIN"),
-        Make(IDC_ALPHA, ControlKind::RadioButton, "Alpha", 4, 50, 40, 10, Group | TabStop | Auto,
-             "IDC_ALPHA"),
-        Make(IDC_BETA, ControlKind::RadioButton, "Beta", 50, 50, 40, 10, Auto, "IDC_BETA"),
-        Make(IDC_GAMMA, ControlKind::RadioButton, "Gamma", 100, 50, 40, 10, Auto, "IDC_GAMMA"),
-        Make(IDC_DELTA, ControlKind::RadioButton, "Delta", 150, 50, 40, 10, Group | TabStop | Auto,
-             "IDC_DELTA"),
-        Make(IDC_LIST, ControlKind::ListView, "", 4, 64, 200, 100, TabStop | Border, "IDC_LIST"),
-        Make(IDC_COMBO, ControlKind::ComboBox, "", 210, 64, 80, 60, TabStop, "IDC_COMBO"),
-        Make(IDC_PROGRESS, ControlKind::ProgressBar, "", 210, 130, 80, 10, 0, "IDC_PROGRESS"),
-        Make(IDC_SECRET, ControlKind::PushButton, "Secret", 160, 4, 50, 14, TabStop | Hidden,
-             "IDC_SECRET"),
-        Make(IDC_LOCKED, ControlKind::Edit, "locked", 160, 20, 50, 12, TabStop | Disabled,
-             "IDC_LOCKED"),
-        Make(IDC_NUMBER, ControlKind::Edit, "", 220, 20, 30, 12, TabStop | Number, "IDC_NUMBER"),
-        Make(IDC_APPLY, ControlKind::PushButton, "&Apply", 100, 180, 50, 14, applyStyle,
-             "IDC_APPLY"),
-        Make(IDC_NESTED, ControlKind::PushButton, "&More...", 40, 180, 50, 14, TabStop,
-             "IDC_NESTED"),
-        Make(IDC_ASK, ControlKind::PushButton, "Ask", 4, 166, 30, 12, TabStop, "IDC_ASK"),
-        Make(IDC_FILE, ControlKind::PushButton, "File...", 40, 166, 30, 12, TabStop, "IDC_FILE"),
-        Make(IDC_FOLDER, ControlKind::PushButton, "Dir...", 76, 166, 30, 12, TabStop, "IDC_FOLDER"),
-        Make(IDC_SCAN, ControlKind::PushButton, "Scan", 112, 166, 30, 12, TabStop, "IDC_SCAN"),
-        Make(IDOK, ControlKind::PushButton, "OK", 160, 180, 50, 14, TabStop, "IDOK"),
-        Make(IDCANCEL, ControlKind::PushButton, "Cancel", 220, 180, 50, 14, TabStop, "IDCANCEL"),
+        Make(IDC_STATIC, ControlKind::Static, "&Name:", 4, 4, 40, 8, 0),
+        Make(IDC_NAME, ControlKind::Edit, "", 50, 4, 100, 12, TabStop),
+        Make(IDC_PASSWORD, ControlKind::Edit, "", 50, 20, 100, 12, TabStop | Password),
+        Make(IDC_REMEMBER, ControlKind::CheckBox, "&Remember", 4, 36, 60, 10, TabStop | Auto),
+        Make(IDC_PLAIN, ControlKind::CheckBox, "Plain", 70, 36, 60, 10, TabStop),
+        Make(IDC_ALPHA, ControlKind::RadioButton, "Alpha", 4, 50, 40, 10, Group | TabStop | Auto),
+        Make(IDC_BETA, ControlKind::RadioButton, "Beta", 50, 50, 40, 10, Auto),
+        Make(IDC_GAMMA, ControlKind::RadioButton, "Gamma", 100, 50, 40, 10, Auto),
+        Make(IDC_DELTA, ControlKind::RadioButton, "Delta", 150, 50, 40, 10, Group | TabStop | Auto),
+        Make(IDC_LIST, ControlKind::ListView, "", 4, 64, 200, 100, TabStop | Border),
+        Make(IDC_COMBO, ControlKind::ComboBox, "", 210, 64, 80, 60, TabStop),
+        Make(IDC_PROGRESS, ControlKind::ProgressBar, "", 210, 130, 80, 10, 0),
+        Make(IDC_SECRET, ControlKind::PushButton, "Secret", 160, 4, 50, 14, TabStop | Hidden),
+        Make(IDC_LOCKED, ControlKind::Edit, "locked", 160, 20, 50, 12, TabStop | Disabled),
+        Make(IDC_NUMBER, ControlKind::Edit, "", 220, 20, 30, 12, TabStop | Number),
+        Make(IDC_APPLY, ControlKind::PushButton, "&Apply", 100, 180, 50, 14, applyStyle),
+        Make(IDC_NESTED, ControlKind::PushButton, "&More...", 40, 180, 50, 14, TabStop),
+        Make(IDC_ASK, ControlKind::PushButton, "Ask", 4, 166, 30, 12, TabStop),
+        Make(IDC_FILE, ControlKind::PushButton, "File...", 40, 166, 30, 12, TabStop),
+        Make(IDC_FOLDER, ControlKind::PushButton, "Dir...", 76, 166, 30, 12, TabStop),
+        Make(IDC_SCAN, ControlKind::PushButton, "Scan", 112, 166, 30, 12, TabStop),
+        Make(predefined::IDOK, ControlKind::PushButton, "OK", 160, 180, 50, 14, TabStop),
+        Make(predefined::IDCANCEL, ControlKind::PushButton, "Cancel", 220, 180, 50, 14, TabStop),
     };
     return tmpl;
 }

@@ -10,26 +10,26 @@
 namespace ui::test {
 
 constexpr int IDD_SAMPLE = 100;
-constexpr int IDC_NAME = 1000;
-constexpr int IDC_PASSWORD = 1001;
-constexpr int IDC_REMEMBER = 1002;  // automatic check box
-constexpr int IDC_PLAIN = 1003;     // check box without the automatic style
-constexpr int IDC_ALPHA = 1004;     // radio group 1: Alpha, Beta, Gamma
-constexpr int IDC_BETA = 1005;
-constexpr int IDC_GAMMA = 1006;
-constexpr int IDC_DELTA = 1007;  // radio group 2
-constexpr int IDC_APPLY = 1010;
-constexpr int IDC_LIST = 1020;
-constexpr int IDC_COMBO = 1030;
-constexpr int IDC_PROGRESS = 1031;
-constexpr int IDC_SECRET = 1040;  // hidden push button
-constexpr int IDC_LOCKED = 1041;  // disabled edit
-constexpr int IDC_NUMBER = 1042;  // digits-only edit with a limit of 4
-constexpr int IDC_NESTED = 1050;  // opens a nested SampleDialog
-constexpr int IDC_ASK = 1060;     // asks a Yes/No/Cancel question
-constexpr int IDC_FILE = 1061;    // open-file dialog into IDC_NAME
-constexpr int IDC_FOLDER = 1062;  // folder browser into IDC_NAME
-constexpr int IDC_SCAN = 1063;    // runs a modeless progress window that pumps messages
+UI_CONTROL_ID(IDC_NAME, 1000);
+UI_CONTROL_ID(IDC_PASSWORD, 1001);
+UI_CONTROL_ID(IDC_REMEMBER, 1002);  // automatic check box
+UI_CONTROL_ID(IDC_PLAIN, 1003);     // check box without the automatic style
+UI_CONTROL_ID(IDC_ALPHA, 1004);     // radio group 1: Alpha, Beta, Gamma
+UI_CONTROL_ID(IDC_BETA, 1005);
+UI_CONTROL_ID(IDC_GAMMA, 1006);
+UI_CONTROL_ID(IDC_DELTA, 1007);  // radio group 2
+UI_CONTROL_ID(IDC_APPLY, 1010);
+UI_CONTROL_ID(IDC_LIST, 1020);
+UI_CONTROL_ID(IDC_COMBO, 1030);
+UI_CONTROL_ID(IDC_PROGRESS, 1031);
+UI_CONTROL_ID(IDC_SECRET, 1040);  // hidden push button
+UI_CONTROL_ID(IDC_LOCKED, 1041);  // disabled edit
+UI_CONTROL_ID(IDC_NUMBER, 1042);  // digits-only edit with a limit of 4
+UI_CONTROL_ID(IDC_NESTED, 1050);  // opens a nested SampleDialog
+UI_CONTROL_ID(IDC_ASK, 1060);     // asks a Yes/No/Cancel question
+UI_CONTROL_ID(IDC_FILE, 1061);    // open-file dialog into IDC_NAME
+UI_CONTROL_ID(IDC_FOLDER, 1062);  // folder browser into IDC_NAME
+UI_CONTROL_ID(IDC_SCAN, 1063);    // runs a modeless progress window that pumps messages
 constexpr unsigned IDM_ABOUT = 0x10;
 
 enum class DefaultButton { None, Apply, DisabledApply };

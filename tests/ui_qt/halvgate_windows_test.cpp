@@ -21,8 +21,8 @@
 #include "halvgate/access/login_dlg.h"
 #include "halvgate/mainwindow/about_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/res/halvgate_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
 #include "halvgate/settings/action_settings_dlg.h"
 #include "halvgate/settings/config_location_dlg.h"
 #include "halvgate/settings/hotkey_dlg.h"
@@ -244,6 +244,7 @@ TEST_F(HalvgateWindowsTest, LoginDialog) {
 
 TEST_F(HalvgateWindowsTest, MainWindowSession) {
     using namespace halvgate;
+    using namespace halvgate::protected_items_dlg;
     CProtectedItemsDlg window;
     bool played = false;
     InLoop(window, [&] {

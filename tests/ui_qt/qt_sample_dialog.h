@@ -12,22 +12,22 @@ namespace ui::qttest {
 
 constexpr int IDD_QT_SAMPLE = 300;
 constexpr int IDI_SAMPLE = 310;
-constexpr int IDC_GROUP = 2000;
-constexpr int IDC_LABEL = 2001;
-constexpr int IDC_NAME = 2002;    // edit; its changes are logged
-constexpr int IDC_SECRET = 2003;  // password edit
-constexpr int IDC_AUTO = 2004;    // automatic check box
-constexpr int IDC_MANUAL = 2005;  // check box without the automatic style
-constexpr int IDC_FIRST = 2006;   // radio group: First, Second
-constexpr int IDC_SECOND = 2007;
-constexpr int IDC_LIST = 2008;    // three columns, the second centred; small icons
-constexpr int IDC_CHOICE = 2009;  // drop-down list
-constexpr int IDC_PROGRESS = 2010;
-constexpr int IDC_PICTURE = 2011;            // icon IDI_SAMPLE
-constexpr int IDC_NOTES = 2012;              // multi-line edit
-constexpr int IDC_HIDDEN = 2013;             // hidden push button
-constexpr int IDC_LOCKED = 2014;             // disabled push button
-constexpr int IDC_ADD = 2015;                // the default push button
+UI_CONTROL_ID(IDC_GROUP, 2000);
+UI_CONTROL_ID(IDC_LABEL, 2001);
+UI_CONTROL_ID(IDC_NAME, 2002);    // edit; its changes are logged
+UI_CONTROL_ID(IDC_SECRET, 2003);  // password edit
+UI_CONTROL_ID(IDC_AUTO, 2004);    // automatic check box
+UI_CONTROL_ID(IDC_MANUAL, 2005);  // check box without the automatic style
+UI_CONTROL_ID(IDC_FIRST, 2006);   // radio group: First, Second
+UI_CONTROL_ID(IDC_SECOND, 2007);
+UI_CONTROL_ID(IDC_LIST, 2008);    // three columns, the second centred; small icons
+UI_CONTROL_ID(IDC_CHOICE, 2009);  // drop-down list
+UI_CONTROL_ID(IDC_PROGRESS, 2010);
+UI_CONTROL_ID(IDC_PICTURE, 2011);            // icon IDI_SAMPLE
+UI_CONTROL_ID(IDC_NOTES, 2012);              // multi-line edit
+UI_CONTROL_ID(IDC_HIDDEN, 2013);             // hidden push button
+UI_CONTROL_ID(IDC_LOCKED, 2014);             // disabled push button
+UI_CONTROL_ID(IDC_ADD, 2015);                // the default push button
 constexpr unsigned IDM_ABOUT_SAMPLE = 0x10;  // appended to the system menu
 
 DialogTemplate QtSampleTemplate();

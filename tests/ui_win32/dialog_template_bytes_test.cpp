@@ -39,13 +39,15 @@ DialogTemplate Sample() {
     t.cy = 100;
     t.minimizeBox = true;
     t.controls = {
-        {1, ControlKind::PushButton, "OK", 10, 80, 50, 14, S::Default | S::TabStop, "IDOK"},
-        {IDC_STATIC, ControlKind::Static, "Name:", 10, 10, 30, 8, 0, "IDC_STATIC"},
-        {1000, ControlKind::Edit, "x", 45, 8, 100, 12,
-         S::TabStop | S::Password | S::Hidden | S::Disabled, "IDC_NAME"},
-        {1001, ControlKind::ListView, "", 10, 25, 180, 50, S::SingleSelection | S::Border,
-         "IDC_LIST"},
-        {1002, ControlKind::CheckBox, "Check", 70, 80, 50, 10, S::Auto | S::Group, "IDC_CHECK"},
+        {ControlId{1, "IDOK"}, ControlKind::PushButton, "OK", 10, 80, 50, 14,
+         S::Default | S::TabStop},
+        {IDC_STATIC, ControlKind::Static, "Name:", 10, 10, 30, 8, 0},
+        {ControlId{1000, "IDC_NAME"}, ControlKind::Edit, "x", 45, 8, 100, 12,
+         S::TabStop | S::Password | S::Hidden | S::Disabled},
+        {ControlId{1001, "IDC_LIST"}, ControlKind::ListView, "", 10, 25, 180, 50,
+         S::SingleSelection | S::Border},
+        {ControlId{1002, "IDC_CHECK"}, ControlKind::CheckBox, "Check", 70, 80, 50, 10,
+         S::Auto | S::Group},
     };
     return t;
 }
@@ -130,7 +132,7 @@ TEST(DialogTemplateBytes, EveryItemIsDwordAlignedWithItsClassTextAndStyles) {
 
 TEST(DialogTemplateBytes, TextsWidenByteForByte) {
     DialogTemplate t;
-    t.controls = {{5, ControlKind::Static, "\xE9t\xE9", 0, 0, 10, 10, 0, ""}};
+    t.controls = {{ControlId{5, ""}, ControlKind::Static, "\xE9t\xE9", 0, 0, 10, 10, 0}};
     const auto bytes = BuildDialogTemplate(t, "");
     std::size_t at = bytes.size() - 2 - 8;  // the caption's three characters and NUL
     EXPECT_EQ(U16(bytes, at), 0xE9u);

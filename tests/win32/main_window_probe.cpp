@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 
 #include "ui/win32/win32_headers.h"
 
@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
     // A message box at start (a configuration the test did not expect) would block the checks.
     Check(FindDialog(process.dwProcessId, nullptr, window, 0) == nullptr,
           "no message box opens with the window");
-    HWND path = GetDlgItem(window, halvgate::IDC_PATH);
-    HWND list = GetDlgItem(window, halvgate::IDC_ITEM_LIST);
-    HWND add = GetDlgItem(window, halvgate::IDC_ADD_ITEM);
-    HWND apply = GetDlgItem(window, halvgate::IDC_APPLY);
+    HWND path = GetDlgItem(window, halvgate::protected_items_dlg::IDC_PATH);
+    HWND list = GetDlgItem(window, halvgate::protected_items_dlg::IDC_ITEM_LIST);
+    HWND add = GetDlgItem(window, halvgate::protected_items_dlg::IDC_ADD_ITEM);
+    HWND apply = GetDlgItem(window, halvgate::protected_items_dlg::IDC_APPLY);
     Check(path != nullptr && ClassName(path) == "Edit", "the path field is an edit control");
     Check(list != nullptr && ClassName(list) == "SysListView32", "the item list is a list view");
     Check((GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT,
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     Check(apply != nullptr && !IsWindowEnabled(apply), "Apply waits for a change");
 
     // Tab goes to the dialog, which moves the focus to the next tab stop.
-    HWND browse = GetDlgItem(window, halvgate::IDC_BROWSE_FILE);
+    HWND browse = GetDlgItem(window, halvgate::protected_items_dlg::IDC_BROWSE_FILE);
     Check(FocusOf(process.dwThreadId) == path, "the path field has the focus");
     PostMessageA(path, WM_KEYDOWN, VK_TAB, 0);
     for (int waited = 0; waited < 50 && FocusOf(process.dwThreadId) != browse; ++waited) {

@@ -48,8 +48,7 @@ class FloppyDiskTest : public ::testing::Test {
     }
 
     static LoginOutcome TryDisk(AccessFixture& pc) {
-        return pc.RunLogin(
-            "click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\nclick IDC_LOGIN_CLOSE\n");
+        return pc.RunLogin("click IDC_RESCUE_DISK\nanswer ok\nanswer ok\nclick IDC_CLOSE\n");
     }
 
     fs::path floppy_;

@@ -7,7 +7,7 @@
 
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
-#include "halvgate/res/login_dialog_resource.h"
+#include "halvgate/access/login_dlg_ids.h"
 #include "platform/sim/fault_injecting_system.h"
 #include "platform/system.h"
 #include "tests/halvgate/access/access_fixture.h"
@@ -17,6 +17,8 @@
 namespace halvgate::test {
 namespace {
 
+using namespace login_dlg;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -24,7 +26,7 @@ const Rescue kCode = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA
                       0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x02, 0x03, 0x04, 0x05};
 
 std::string Typed(const std::string& text) {
-    return "type IDC_LOGIN_PASSWORD \"" + text + "\"\n";
+    return "type IDC_PASSWORD \"" + text + "\"\n";
 }
 
 class LoginDlgTest : public ::testing::Test, public AccessFixture {
@@ -44,10 +46,10 @@ TEST_F(LoginDlgTest, OpensWithTheFocusInThePasswordFieldAndTheOptionsAsStored) {
     for (const Case& c : cases) {
         const std::string script =
             std::string("expect dialog 142\nexpect dialog \"Login to Halvern 2001\"\n") +
-            "expect focused IDC_LOGIN_PASSWORD\n" + "expect " + c.disable +
-            " IDC_LOGIN_DISABLE_PROTECTION\n" + "expect " + c.only + " IDC_LOGIN_ONLY\n" +
-            "expect hidden IDC_LOGIN_DISABLE_CHECK\nexpect hidden IDC_LOGIN_ONLY_CHECK\n" +
-            "click IDC_LOGIN_CLOSE\n";
+            "expect focused IDC_PASSWORD\n" + "expect " + c.disable + " IDC_DISABLE_PROTECTION\n" +
+            "expect " + c.only + " IDC_LOGIN_ONLY\n" +
+            "expect hidden IDC_DISABLE_CHECK\nexpect hidden IDC_LOGIN_ONLY_CHECK\n" +
+            "click IDC_CLOSE\n";
         const LoginOutcome out = RunLogin(script, c.switchOff, c.loginOnly);
         EXPECT_EQ(out.failures, "") << out.transcript;
         EXPECT_EQ(out.result, 2);
@@ -57,10 +59,10 @@ TEST_F(LoginDlgTest, OpensWithTheFocusInThePasswordFieldAndTheOptionsAsStored) {
 TEST_F(LoginDlgTest, TheRadioButtonsLeaveExactlyOneOptionChecked) {
     const LoginOutcome out = RunLogin(
         "click IDC_LOGIN_ONLY\n"
-        "expect unchecked IDC_LOGIN_DISABLE_PROTECTION\nexpect checked IDC_LOGIN_ONLY\n"
-        "click IDC_LOGIN_DISABLE_PROTECTION\n"
-        "expect checked IDC_LOGIN_DISABLE_PROTECTION\nexpect unchecked IDC_LOGIN_ONLY\n" +
-            Typed("Secret") + "click IDC_LOGIN_OK\n",
+        "expect unchecked IDC_DISABLE_PROTECTION\nexpect checked IDC_LOGIN_ONLY\n"
+        "click IDC_DISABLE_PROTECTION\n"
+        "expect checked IDC_DISABLE_PROTECTION\nexpect unchecked IDC_LOGIN_ONLY\n" +
+            Typed("Secret") + "click IDC_OK\n",
         1, 1);
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.result, 1);
@@ -76,7 +78,7 @@ TEST_F(LoginDlgTest, TheRightPasswordLogsInWithTheChosenOption) {
     // Trailing spaces count for nothing. Enter ends the dialog unchecked, and the check when
     // the window goes away finds the right password.
     const Case cases[] = {
-        {"Secret", "click IDC_LOGIN_OK"}, {"Secret   ", "click IDC_LOGIN_OK"}, {"Secret", "enter"}};
+        {"Secret", "click IDC_OK"}, {"Secret   ", "click IDC_OK"}, {"Secret", "enter"}};
     for (const Case& c : cases) {
         const LoginOutcome out =
             RunLogin("click IDC_LOGIN_ONLY\n" + Typed(c.typed) + c.finish + "\n", 1, 0);
@@ -96,14 +98,14 @@ TEST_F(LoginDlgTest, AWrongPasswordIsReportedWithTheTextSelectedForTheNextTry) {
         const std::string text = typed;
         ui::headless::Script script = ui::test::ParseScript(
             Typed(text) +
-            "click IDC_LOGIN_OK\nanswer ok\nexpect message \"Invalid password !\" \"Error\"\n"
-            "expect focused IDC_LOGIN_PASSWORD\nexpect dialog 142\n");
+            "click IDC_OK\nanswer ok\nexpect message \"Invalid password !\" \"Error\"\n"
+            "expect focused IDC_PASSWORD\nexpect dialog 142\n");
         int selStart = -1, selEnd = -1;
         script.Call([&](ui::Dialog& dialog) {
-            selStart = dialog.Item(IDC_LOGIN_PASSWORD).GetSelStart();
-            selEnd = dialog.Item(IDC_LOGIN_PASSWORD).GetSelEnd();
+            selStart = dialog.Item(IDC_PASSWORD).GetSelStart();
+            selEnd = dialog.Item(IDC_PASSWORD).GetSelEnd();
         });
-        script.Append("click IDC_LOGIN_CLOSE\n");
+        script.Append("click IDC_CLOSE\n");
         const LoginOutcome out = RunLogin(std::move(script), 1, 0);
         EXPECT_EQ(out.failures, "") << out.transcript;
         EXPECT_EQ(selStart, 0);
@@ -123,10 +125,10 @@ TEST_F(LoginDlgTest, KeysAndCloseEndAtOnceAndTheFieldDecidesTheVerifiedFlag) {
         win::DWORD verified;
     };
     const Case cases[] = {
-        {"wrong", "enter", 1, 0},    // start-up shows the dialog again, without a message
-        {"Secret", "escape", 2, 1},  //
-        {"Secret", "click IDC_LOGIN_CLOSE", 2, 1},  // the caller goes by the result first
-        {"wrong", "click IDC_LOGIN_CLOSE", 2, 0},
+        {"wrong", "enter", 1, 0},             // start-up shows the dialog again, without a message
+        {"Secret", "escape", 2, 1},           //
+        {"Secret", "click IDC_CLOSE", 2, 1},  // the caller goes by the result first
+        {"wrong", "click IDC_CLOSE", 2, 0},
         {"Secret", "close", 2, 1},
         {"", "close", 2, 0},
     };
@@ -144,9 +146,9 @@ TEST_F(LoginDlgTest, KeysAndCloseEndAtOnceAndTheFieldDecidesTheVerifiedFlag) {
 
 TEST_F(LoginDlgTest, TheTypedPasswordNeverReachesTheTranscript) {
     const LoginOutcome out =
-        RunLogin(Typed("Secrex") + "click IDC_LOGIN_OK\nanswer ok\n" + Typed("Secret") +
-                 "expect text IDC_LOGIN_PASSWORD \"Secret\"\n"
-                 "click IDC_LOGIN_OK\n");
+        RunLogin(Typed("Secrex") + "click IDC_OK\nanswer ok\n" + Typed("Secret") +
+                 "expect text IDC_PASSWORD \"Secret\"\n"
+                 "click IDC_OK\n");
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.verified, 1u);
     EXPECT_THAT(out.transcript, Not(HasSubstr("Secre")));
@@ -159,7 +161,7 @@ TEST_F(LoginDlgTest, ARescueDiskOpensWhateverTheFieldHolds) {
         SCOPED_TRACE(typed);
         InsertDisk(DiskFor(kCode));
         const LoginOutcome out = RunLogin("click IDC_LOGIN_ONLY\n" + Typed(typed) +
-                                          "click IDC_LOGIN_RESCUE_DISK\nanswer ok\n");
+                                          "click IDC_RESCUE_DISK\nanswer ok\n");
         EXPECT_EQ(out.failures, "") << out.transcript;
         EXPECT_THAT(out.transcript,
                     HasSubstr("\"Please insert your rescue disk in drive A.\\r\\nPress OK button "
@@ -174,7 +176,7 @@ TEST_F(LoginDlgTest, ARescueDiskOpensWhateverTheFieldHolds) {
 TEST_F(LoginDlgTest, ARescueDiskLongerThanTwentyBytesIsTakenOnItsFirstTwenty) {
     WriteRescueValue(kCode);
     InsertDisk(DiskFor(kCode) + "trailing bytes");
-    const LoginOutcome out = RunLogin("click IDC_LOGIN_RESCUE_DISK\nanswer ok\n");
+    const LoginOutcome out = RunLogin("click IDC_RESCUE_DISK\nanswer ok\n");
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.result, 1);
     EXPECT_EQ(out.verified, 1u);
@@ -214,9 +216,8 @@ TEST_F(LoginDlgTest, ARefusedRescueDiskIsReportedAndTheDialogStaysOpen) {
             pc.InsertDisk(c.disk);
         }
         const LoginOutcome out = pc.RunLogin(
-            Typed("wrong") + "click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\n" +
-            "expect message \"" + c.message + "\" \"Error\"\nexpect focused IDC_LOGIN_PASSWORD\n" +
-            "click IDC_LOGIN_CLOSE\n");
+            Typed("wrong") + "click IDC_RESCUE_DISK\nanswer ok\nanswer ok\n" + "expect message \"" +
+            c.message + "\" \"Error\"\nexpect focused IDC_PASSWORD\n" + "click IDC_CLOSE\n");
         EXPECT_EQ(out.failures, "") << out.transcript;
         EXPECT_EQ(out.result, 2);
         EXPECT_EQ(out.verified, 0u);
@@ -230,9 +231,9 @@ TEST_F(LoginDlgTest, ADiskThatCannotBeReadIsReported) {
     win::ScopedSystem installed(faults);
     faults.FailOpen("RESCUE.BIN", win::ERROR_READ_FAULT);
     const LoginOutcome out = RunLogin(
-        "click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\n"
+        "click IDC_RESCUE_DISK\nanswer ok\nanswer ok\n"
         "expect message \"Error reading rescue disk !\" \"Error\"\n"
-        "click IDC_LOGIN_CLOSE\n");
+        "click IDC_CLOSE\n");
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.verified, 0u);
     EXPECT_EQ(faults.FaultsInjected(), 1);
@@ -243,8 +244,8 @@ TEST_F(LoginDlgTest, CancellingTheDiskPromptReadsNoDisk) {
     InsertDisk(DiskFor(kCode));
     const LoginOutcome out =
         RunLogin(Typed("wrong") +
-                 "click IDC_LOGIN_RESCUE_DISK\nanswer cancel\nexpect focused IDC_LOGIN_PASSWORD\n"
-                 "click IDC_LOGIN_CLOSE\n");
+                 "click IDC_RESCUE_DISK\nanswer cancel\nexpect focused IDC_PASSWORD\n"
+                 "click IDC_CLOSE\n");
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.result, 2);
     EXPECT_EQ(out.verified, 0u);
@@ -259,7 +260,7 @@ TEST_F(LoginDlgTest, EachRunStartsWithoutAnAcceptedDisk) {
     win::DWORD verified = 0, switchOff = 1, loginOnly = 0;
     CLoginDlg login(Header(), verified, switchOff, loginOnly);
     {
-        ui::test::ScriptRun run("click IDC_LOGIN_RESCUE_DISK\nanswer ok\n");
+        ui::test::ScriptRun run("click IDC_RESCUE_DISK\nanswer ok\n");
         EXPECT_EQ(login.DoModal(), 1);
         EXPECT_EQ(run.Failures(), "");
         EXPECT_EQ(verified, 1u);
@@ -277,18 +278,18 @@ TEST_F(LoginDlgTest, EachRunStartsWithoutAnAcceptedDisk) {
 TEST_F(LoginDlgTest, OneRunShowsEveryMessageWithItsCaption) {
     ui::headless::Script script =
         ui::test::ParseScript(Typed("wrong") +
-                              "click IDC_LOGIN_OK\nanswer ok\n"
-                              "click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\n");  // no disk
+                              "click IDC_OK\nanswer ok\n"
+                              "click IDC_RESCUE_DISK\nanswer ok\nanswer ok\n");  // no disk
     script.Call([&](ui::Dialog&) { InsertDisk(DiskFor(kCode)); });
-    script.Append("click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\n");  // no Rescue value
+    script.Append("click IDC_RESCUE_DISK\nanswer ok\nanswer ok\n");  // no Rescue value
     script.Call([&](ui::Dialog&) {
         Rescue other = kCode;
         other[0] = 0;
         WriteRescueValue(other);
     });
-    script.Append("click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\n");  // another code
+    script.Append("click IDC_RESCUE_DISK\nanswer ok\nanswer ok\n");  // another code
     script.Call([&](ui::Dialog&) { WriteRescueValue(kCode); });
-    script.Append("click IDC_LOGIN_RESCUE_DISK\nanswer ok\n");
+    script.Append("click IDC_RESCUE_DISK\nanswer ok\n");
     const LoginOutcome out = RunLogin(std::move(script));
     EXPECT_EQ(out.failures, "") << out.transcript;
     EXPECT_EQ(out.result, 1);
@@ -326,10 +327,10 @@ TEST(LoginRescueKeyTest, TheRescueValueIsReadFromTheKeyOfTheFamily) {
         ASSERT_TRUE(halvern::CRegistryStore().WriteBinaryValue(
             win::HKEY_LOCAL_MACHINE, c.key, halvern::reg::kRescue, kCode.data(), 20));
         pc.InsertDisk(AccessFixture::DiskFor(kCode));
-        const LoginOutcome out = pc.RunLogin(
-            c.accepted ? "click IDC_LOGIN_RESCUE_DISK\nanswer ok\n"
-                       : "click IDC_LOGIN_RESCUE_DISK\nanswer ok\nanswer ok\nexpect message "
-                         "\"Halvern not installed properly !\"\nclick IDC_LOGIN_CLOSE\n");
+        const LoginOutcome out =
+            pc.RunLogin(c.accepted ? "click IDC_RESCUE_DISK\nanswer ok\n"
+                                   : "click IDC_RESCUE_DISK\nanswer ok\nanswer ok\nexpect message "
+                                     "\"Halvern not installed properly !\"\nclick IDC_CLOSE\n");
         EXPECT_EQ(out.failures, "") << out.transcript;
         EXPECT_EQ(out.verified, c.accepted ? 1u : 0u);
     }
@@ -339,9 +340,9 @@ TEST(LoginRescueKeyTest, TheRescueValueIsReadFromTheKeyOfTheFamily) {
 TEST(LoginSixteenCharactersTest, ASixteenCharacterPasswordCanBeTyped) {
     AccessFixture pc(winsim::Family::Win9x);
     pc.SetLogonPassword("1234567890abcdef");
-    EXPECT_EQ(pc.RunLogin(Typed("1234567890abcdef") + "click IDC_LOGIN_OK\n").verified, 1u);
-    const LoginOutcome cut = pc.RunLogin(Typed("1234567890abcde") +
-                                         "click IDC_LOGIN_OK\nanswer ok\nclick IDC_LOGIN_CLOSE\n");
+    EXPECT_EQ(pc.RunLogin(Typed("1234567890abcdef") + "click IDC_OK\n").verified, 1u);
+    const LoginOutcome cut =
+        pc.RunLogin(Typed("1234567890abcde") + "click IDC_OK\nanswer ok\nclick IDC_CLOSE\n");
     EXPECT_EQ(cut.failures, "") << cut.transcript;
     EXPECT_EQ(cut.verified, 0u);
 }

@@ -50,8 +50,8 @@ Creation Create(const std::string& script) {
 // True when the login of the installed machine accepts the disk in drive A:.
 bool LoginAccepts(AccessFixture& pc) {
     const LoginOutcome out = pc.RunLogin(
-        "click IDC_LOGIN_RESCUE_DISK\nanswer ok\n"
-        "answer ok\nclick IDC_LOGIN_CLOSE\n");  // a refused disk: its message, then Close
+        "click IDC_RESCUE_DISK\nanswer ok\n"
+        "answer ok\nclick IDC_CLOSE\n");  // a refused disk: its message, then Close
     return out.result == 1 && out.verified == 1;
 }
 

@@ -7,11 +7,13 @@
 
 #include "common/item_columns.h"
 #include "common/vector_item_rows.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg.h"
 #include "ui/dialog.h"
 
 namespace halvgate {
+
+using namespace protected_items_dlg;
 namespace {
 
 constexpr int kRightBoxes[] = {
@@ -22,7 +24,7 @@ constexpr int kRightBoxes[] = {
 // The protected items window, and item rows of one family's layout holding one row.
 class ItemConverterTest : public ::testing::Test {
   protected:
-    ui::Dialog window_{ProtectedItemsDialogTemplate()};
+    ui::Dialog window_{CProtectedItemsDlg::Template()};
     halvern::VectorItemRows rows_;
     CItemConverter converter_;
 

@@ -7,7 +7,7 @@
 
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "platform/win32_types.h"
 #include "tests/halvgate/mainwindow/main_window_fixture.h"
 #include "ui/list_view.h"
@@ -166,7 +166,7 @@ type IDC_PATH "C:\\NOWHERE"
 click IDC_ADD_ITEM
 )");
     script.Call([](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         EXPECT_EQ(list.GetItemImage(0), 0);
         EXPECT_EQ(list.GetItemImage(1), 5);
         EXPECT_EQ(list.GetItemImage(2), 5);

@@ -1,14 +1,16 @@
 // The templates of the protected items window and the About box: every control of the window
-// with its caption, and a layout in which nothing leaves the dialog or covers another control.
+// with its caption, each control addressable, and a layout in which nothing leaves the dialog or
+// covers another control.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
 
-#include "halvgate/res/about_dialog_resource.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
-#include "halvgate/res/protected_items_dialog_resource.h"
+#include "halvgate/mainwindow/about_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include "tests/support/dialog_template_check.h"
 #include "ui/dialog_template.h"
 #include "ui/types.h"
 
@@ -17,52 +19,15 @@ namespace {
 
 using ui::ControlKind;
 
-bool Overlap(const ui::ControlTemplate& a, const ui::ControlTemplate& b) {
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
-}
-
-void ExpectTidyLayout(const ui::DialogTemplate& tmpl) {
-    for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
-        const auto& a = tmpl.controls[i];
-        SCOPED_TRACE(a.name + " " + a.caption);
-        EXPECT_GE(a.x, 0);
-        EXPECT_GE(a.y, 0);
-        EXPECT_LE(a.x + a.cx, tmpl.cx);
-        EXPECT_LE(a.y + a.cy, tmpl.cy);
-        EXPECT_FALSE(a.name.empty());
-        // A character is about 4 dialog units wide, a line 8 high; check boxes and radio
-        // buttons need room for their box.
-        const int textWidth = 4 * static_cast<int>(a.caption.size());
-        switch (a.kind) {
-            case ControlKind::GroupBox:
-            case ControlKind::PushButton:
-                EXPECT_LE(textWidth, a.cx) << "the caption is cut";
-                break;
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton:
-                EXPECT_LE(textWidth + 12, a.cx) << "the caption is cut";
-                break;
-            case ControlKind::Static:
-                EXPECT_LE(textWidth, a.cx * std::max(1, a.cy / 8)) << "the caption is cut";
-                break;
-            default:
-                break;
-        }
-        if (a.kind == ControlKind::GroupBox || (a.style & ui::Style::Hidden) != 0) {
-            continue;
-        }
-        for (std::size_t j = i + 1; j < tmpl.controls.size(); ++j) {
-            const auto& b = tmpl.controls[j];
-            if (b.kind == ControlKind::GroupBox || (b.style & ui::Style::Hidden) != 0) {
-                continue;
-            }
-            EXPECT_FALSE(Overlap(a, b)) << "covers " << b.name << " " << b.caption;
-        }
+TEST(DialogTemplatesTest, EveryAddressedControlHasAnIdAndANameOfItsOwn) {
+    for (const ui::DialogTemplate* tmpl :
+         {&halvgate::CProtectedItemsDlg::Template(), &halvgate::CAboutDlg::Template()}) {
+        halvern_test::ExpectControlsAddressable(*tmpl);
     }
 }
 
 TEST(DialogTemplatesTest, TheProtectedItemsWindowHasEveryControlWithItsCaption) {
-    const ui::DialogTemplate& tmpl = halvgate::ProtectedItemsDialogTemplate();
+    const ui::DialogTemplate& tmpl = halvgate::CProtectedItemsDlg::Template();
     EXPECT_EQ(tmpl.id, 102);
     EXPECT_EQ(tmpl.caption, "Halvern 2001 Special Edition");
     EXPECT_EQ(tmpl.iconId, 128);
@@ -122,11 +87,11 @@ TEST(DialogTemplatesTest, TheProtectedItemsWindowHasEveryControlWithItsCaption) 
         const bool isDefault = (control.style & ui::Style::Default) != 0;
         EXPECT_EQ(isDefault, control.id == 1020 || control.id == 1026) << control.name;
     }
-    ExpectTidyLayout(tmpl);
+    halvern_test::ExpectTidyLayout(tmpl);
 }
 
 TEST(DialogTemplatesTest, TheAboutBoxHasItsAddressFieldGoAndOk) {
-    const ui::DialogTemplate& tmpl = halvgate::AboutDialogTemplate();
+    const ui::DialogTemplate& tmpl = halvgate::CAboutDlg::Template();
     EXPECT_EQ(tmpl.id, 100);
     std::map<int, std::string> captions;
     for (const auto& control : tmpl.controls) {
@@ -135,7 +100,7 @@ TEST(DialogTemplatesTest, TheAboutBoxHasItsAddressFieldGoAndOk) {
     EXPECT_EQ(captions.at(1000), "");
     EXPECT_EQ(captions.at(1001), "GO");
     EXPECT_EQ(captions.at(ui::IDOK), "OK");
-    ExpectTidyLayout(tmpl);
+    halvern_test::ExpectTidyLayout(tmpl);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "tests/halvgate/mainwindow/main_window_fixture.h"
 #include "ui/list_view.h"
 
@@ -48,7 +48,7 @@ TEST_P(DragOrderTest, MovesTheRowBeforeTheRowUnderThePointer) {
     auto script = Steps(c.step);
     std::vector<std::string> order;
     script.Call([&](ui::Dialog& dialog) {
-        order = Order(dialog.List(halvgate::IDC_ITEM_LIST));
+        order = Order(dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST));
         // Every drop marks the list changed, even one that moved nothing.
         EXPECT_TRUE(Window(dialog).ChangesPending());
     });
@@ -77,8 +77,9 @@ TEST_F(DragDropTest, TheWholeRowTravelsWithItsPictureDataAndState) {
     WriteItemFile(items);
     pc_.WriteFile("C:\\FOLDER\\x.txt", "x");
     auto script = Steps("select IDC_ITEM_LIST 3\n");
-    script.Call(
-        [](ui::Dialog& dialog) { dialog.List(halvgate::IDC_ITEM_LIST).SetItemData(3, 77); });
+    script.Call([](ui::Dialog& dialog) {
+        dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST).SetItemData(3, 77);
+    });
     script.Append(R"(
 drag IDC_ITEM_LIST 3 to 1
 expect cell IDC_ITEM_LIST 1 0 "C:\\FOLDER"
@@ -89,7 +90,7 @@ expect cell IDC_ITEM_LIST 1 12 Yes
 expect selected IDC_ITEM_LIST 1
 )");
     script.Call([](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         EXPECT_EQ(list.GetItemImage(1), 0);
         EXPECT_EQ(list.GetItemImage(2), 5);
         EXPECT_EQ(list.GetItemData(1), 77u);
@@ -108,9 +109,10 @@ TEST_F(DragDropTest, ARightButtonDragDoesNothing) {
     WriteItemFile(Rows(4));
     auto script = Steps("");
     script.Call([](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         const ui::Rect bounds = list.Bounds();
-        dialog.UserBeginDrag(halvgate::IDC_ITEM_LIST, 3, list.CellPoint(3, 0), true);
+        dialog.UserBeginDrag(halvgate::protected_items_dlg::IDC_ITEM_LIST, 3, list.CellPoint(3, 0),
+                             true);
         const ui::Point target = list.CellPoint(0, 0);
         const ui::Point inDialog{bounds.left + target.x, bounds.top + target.y};
         dialog.UserMouseMove(inDialog);
@@ -127,14 +129,14 @@ TEST_F(DragDropTest, ARowReleasedOutsideTheListStaysWhereItWas) {
     WriteItemFile(Rows(4));
     auto script = Steps("");
     script.Call([](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         const ui::Rect bounds = list.Bounds();
-        dialog.UserBeginDrag(halvgate::IDC_ITEM_LIST, 2, list.CellPoint(2, 0));
+        dialog.UserBeginDrag(halvgate::protected_items_dlg::IDC_ITEM_LIST, 2, list.CellPoint(2, 0));
         EXPECT_TRUE(dialog.HasCapture());
         const ui::Point overList{bounds.left + 20, bounds.top + list.GetItemRect(0).top + 2};
         dialog.UserMouseMove(overList);
         // Released over the Close button, far from the list.
-        const ui::Rect close = dialog.Item(halvgate::IDC_CLOSE).Bounds();
+        const ui::Rect close = dialog.Item(halvgate::protected_items_dlg::IDC_CLOSE).Bounds();
         dialog.UserLButtonUp(ui::Point{close.left + 2, close.top + 2});
         EXPECT_FALSE(dialog.HasCapture());
         EXPECT_EQ(Order(list), (std::vector<std::string>{"R0", "R1", "R2", "R3"}));

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/res/icon_resources.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
 #include "tests/halvgate/mainwindow/main_window_fixture.h"
 #include "ui/image_list.h"
 #include "ui/resources.h"
@@ -52,11 +52,12 @@ TEST_F(ItemImageListTest, TheMainWindowAttachesItToTheItemList) {
     auto script = Steps("");
     script.Call([](ui::Dialog& dialog) {
         const ui::ImageList* images =
-            dialog.List(halvgate::IDC_ITEM_LIST).GetImageList(ui::LVSIL_SMALL);
+            dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST).GetImageList(ui::LVSIL_SMALL);
         ASSERT_NE(images, nullptr);
         EXPECT_EQ(images->GetImageCount(), 7);
-        EXPECT_EQ(dialog.List(halvgate::IDC_ITEM_LIST).GetColumnCount(), 13);
-        EXPECT_EQ(dialog.List(halvgate::IDC_ITEM_LIST).GetColumn(12).heading, "Visible");
+        EXPECT_EQ(dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST).GetColumnCount(), 13);
+        EXPECT_EQ(dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST).GetColumn(12).heading,
+                  "Visible");
     });
     script.Append("click IDC_CLOSE");
     const auto transcript = Run(script);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "tests/halvgate/mainwindow/main_window_fixture.h"
 #include "ui/list_view.h"
 
@@ -65,7 +65,7 @@ select IDC_ITEM_LIST 0
 )");
     std::vector<int> imagesBefore;
     script.Call([&](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         for (int row = 0; row < list.GetItemCount(); ++row) {
             imagesBefore.push_back(list.GetItemImage(row));
         }
@@ -86,7 +86,7 @@ expect selected IDC_ITEM_LIST 0
 )");
     std::vector<int> imagesAfter;
     script.Call([&](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         for (int row = 0; row < list.GetItemCount(); ++row) {
             imagesAfter.push_back(list.GetItemImage(row));
         }
@@ -242,7 +242,7 @@ expect rows IDC_ITEM_LIST 5000
 )");
     // Reload discards the sort by status: the rows are as applied, by path.
     script.Call([&](ui::Dialog& dialog) {
-        auto& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        auto& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         for (int row : {0, 2500, 4999}) {
             EXPECT_EQ(list.GetItemText(row, 0), sorted[static_cast<std::size_t>(row)].path);
         }

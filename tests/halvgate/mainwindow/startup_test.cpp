@@ -98,7 +98,7 @@ TEST_F(StartUpTest, ALogonPasswordIsAskedWithProtectionOnAndStatusActiveSentFirs
     WriteItemFile({}, "secret");
     auto script = Steps(R"(
 expect dialog 142
-expect checked IDC_LOGIN_DISABLE_PROTECTION
+expect checked IDC_DISABLE_PROTECTION
 expect unchecked IDC_LOGIN_ONLY
 )");
     Codes beforeLogin;
@@ -108,8 +108,8 @@ expect unchecked IDC_LOGIN_ONLY
         protectionOnAtLogin = Driver().protectionOn;
     });
     script.Append(R"(
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD secret
+click IDC_OK
 expect dialog 102
 )");
     Codes afterLogin;
@@ -161,8 +161,8 @@ TEST_F(StartUpTest, AUtf16HiveKeepsTextInThreeScriptsByteForByteAcrossTheLogin) 
 
     const auto transcript = Run(R"(
 expect dialog 142
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD secret
+click IDC_OK
 expect dialog 102
 click IDC_CLOSE
 )");
@@ -185,7 +185,7 @@ TEST_F(StartUpTest, AnInactiveStatusWordSendsNoStatusActive) {
     auto script = Steps("expect dialog 142");
     Codes beforeLogin;
     script.Call([&](ui::Dialog&) { beforeLogin = CodeNames(); });
-    script.Append("click IDC_LOGIN_CLOSE");
+    script.Append("click IDC_CLOSE");
     const auto transcript = Run(script);
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_EQ(beforeLogin, (Codes{"QUERY_INSTANCE", "PROTECTION_OFF", "RELOAD_CONFIG",
@@ -196,8 +196,8 @@ TEST_F(StartUpTest, LoginOnlyEndsTheProgramRightAfterTheLogin) {
     WriteItemFile({{"C:\\DATA\\*", 1, kNoAccessPrompt}}, "secret");
     const auto transcript = Run(R"(
 click IDC_LOGIN_ONLY
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD secret
+click IDC_OK
 )");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
@@ -217,9 +217,9 @@ TEST_F(StartUpTest, TheStoredChoicesOpenTheLoginAsTheyWereLeft) {
                                                halvern::reg::kLoginOnly, &one, 4);
     WriteItemFile({}, "secret");
     const auto transcript = Run(R"(
-expect unchecked IDC_LOGIN_DISABLE_PROTECTION
+expect unchecked IDC_DISABLE_PROTECTION
 expect checked IDC_LOGIN_ONLY
-click IDC_LOGIN_CLOSE
+click IDC_CLOSE
 )");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
 }
@@ -227,8 +227,8 @@ click IDC_LOGIN_CLOSE
 TEST_F(StartUpTest, TheRightPasswordThenCloseAppliesTheChoiceAndClosesThroughClose) {
     WriteItemFile({}, "secret");
     const auto transcript = Run(R"(
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_CLOSE
+type IDC_PASSWORD secret
+click IDC_CLOSE
 )");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
@@ -245,11 +245,11 @@ click IDC_LOGIN_CLOSE
 TEST_F(StartUpTest, AWrongPasswordThenCloseWritesNothingAndLeavesProtectionOn) {
     WriteItemFile({}, "secret");
     const auto transcript = Run(R"(
-type IDC_LOGIN_PASSWORD Secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD Secret
+click IDC_OK
 answer ok
 expect message "Invalid password !" Error
-click IDC_LOGIN_CLOSE
+click IDC_CLOSE
 )");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
@@ -264,10 +264,10 @@ click IDC_LOGIN_CLOSE
 TEST_F(StartUpTest, EnterWithAWrongPasswordShowsTheLoginAgain) {
     WriteItemFile({}, "secret");
     const auto transcript = Run(R"(
-type IDC_LOGIN_PASSWORD wrong
+type IDC_PASSWORD wrong
 enter
 expect dialog 142
-type IDC_LOGIN_PASSWORD secret
+type IDC_PASSWORD secret
 enter
 expect dialog 102
 click IDC_CLOSE

@@ -1,19 +1,22 @@
-#include "halvgate/res/login_dialog_resource.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "halvgate/access/login_dlg.h"
+#include "halvgate/access/login_dlg_ids.h"
+#include "tests/support/dialog_template_check.h"
 #include "ui/types.h"
 
 namespace halvgate {
 namespace {
 
+using namespace login_dlg;
+
 namespace S = ui::Style;
 
 const ui::ControlTemplate* Find(int id) {
-    for (const auto& control : LoginDialogTemplate().controls) {
+    for (const auto& control : CLoginDlg::Template().controls) {
         if (control.id == id) {
             return &control;
         }
@@ -21,7 +24,7 @@ const ui::ControlTemplate* Find(int id) {
     return nullptr;
 }
 
-TEST(LoginDialogResourceTest, EveryControlWithItsKindCaptionAndStyle) {
+TEST(LoginDlgTemplateTest, EveryControlWithItsKindCaptionAndStyle) {
     struct Case {
         int id;
         ui::ControlKind kind;
@@ -30,16 +33,15 @@ TEST(LoginDialogResourceTest, EveryControlWithItsKindCaptionAndStyle) {
         const char* name;
     };
     const Case cases[] = {
-        {IDC_LOGIN_PASSWORD, ui::ControlKind::Edit, "", S::Password, "IDC_LOGIN_PASSWORD"},
-        {IDC_LOGIN_DISABLE_PROTECTION, ui::ControlKind::RadioButton, "", S::Group,
-         "IDC_LOGIN_DISABLE_PROTECTION"},
+        {IDC_PASSWORD, ui::ControlKind::Edit, "", S::Password, "IDC_PASSWORD"},
+        {IDC_DISABLE_PROTECTION, ui::ControlKind::RadioButton, "", S::Group,
+         "IDC_DISABLE_PROTECTION"},
         {IDC_LOGIN_ONLY, ui::ControlKind::RadioButton, "", 0, "IDC_LOGIN_ONLY"},
-        {IDC_LOGIN_OK, ui::ControlKind::PushButton, "OK", 0, "IDC_LOGIN_OK"},
-        {IDC_LOGIN_RESCUE_DISK, ui::ControlKind::PushButton, "Rescue Disk", 0,
-         "IDC_LOGIN_RESCUE_DISK"},
-        {IDC_LOGIN_CLOSE, ui::ControlKind::PushButton, "Close", 0, "IDC_LOGIN_CLOSE"},
-        {IDC_LOGIN_DISABLE_CHECK, ui::ControlKind::CheckBox,
-         "Disable all protections when in Halvern Monitor", S::Hidden, "IDC_LOGIN_DISABLE_CHECK"},
+        {IDC_OK, ui::ControlKind::PushButton, "OK", 0, "IDC_OK"},
+        {IDC_RESCUE_DISK, ui::ControlKind::PushButton, "Rescue Disk", 0, "IDC_RESCUE_DISK"},
+        {IDC_CLOSE, ui::ControlKind::PushButton, "Close", 0, "IDC_CLOSE"},
+        {IDC_DISABLE_CHECK, ui::ControlKind::CheckBox,
+         "Disable all protections when in Halvern Monitor", S::Hidden, "IDC_DISABLE_CHECK"},
         {IDC_LOGIN_ONLY_CHECK, ui::ControlKind::CheckBox, "Login Only", S::Hidden,
          "IDC_LOGIN_ONLY_CHECK"},
     };
@@ -54,23 +56,23 @@ TEST(LoginDialogResourceTest, EveryControlWithItsKindCaptionAndStyle) {
         // Plain buttons: the handlers decide, and clicks on the hidden boxes change nothing.
         EXPECT_EQ(control->style & S::Auto, 0u);
     }
-    EXPECT_EQ(LoginDialogTemplate().id, 142);
-    EXPECT_EQ(LoginDialogTemplate().caption, "Login to Halvern 2001");
+    EXPECT_EQ(CLoginDlg::Template().id, 142);
+    EXPECT_EQ(CLoginDlg::Template().caption, "Login to Halvern 2001");
 }
 
 // Enter and Escape end the dialog unchecked only while no button is the default one and none
 // carries the standard OK and Cancel ids.
-TEST(LoginDialogResourceTest, NoDefaultButtonAndNoStandardIds) {
-    for (const auto& control : LoginDialogTemplate().controls) {
+TEST(LoginDlgTemplateTest, NoDefaultButtonAndNoStandardIds) {
+    for (const auto& control : CLoginDlg::Template().controls) {
         EXPECT_EQ(control.style & S::Default, 0u) << control.name;
         EXPECT_NE(control.id, ui::IDOK) << control.name;
         EXPECT_NE(control.id, ui::IDCANCEL) << control.name;
     }
 }
 
-TEST(LoginDialogResourceTest, TheLabelsAndExplanations) {
+TEST(LoginDlgTemplateTest, TheLabelsAndExplanations) {
     std::vector<std::string> texts;
-    for (const auto& control : LoginDialogTemplate().controls) {
+    for (const auto& control : CLoginDlg::Template().controls) {
         if (control.id == ui::IDC_STATIC) {
             texts.push_back(control.caption);
         }
@@ -86,6 +88,12 @@ TEST(LoginDialogResourceTest, TheLabelsAndExplanations) {
         "protected files / folders, and don't want to change settings.",
     };
     EXPECT_EQ(texts, expected);
+}
+
+// The login's long explanations are measured by the Qt test (HalvgateWindowsTest.LoginDialog),
+// which sees the real font; the estimate of ExpectTidyLayout would cut one of them.
+TEST(LoginDlgTemplateTest, EveryAddressedControlHasAnIdAndANameOfItsOwn) {
+    halvern_test::ExpectControlsAddressable(CLoginDlg::Template());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Checks every dialog template of the suite must pass; each dialog's template test calls them.
+#pragma once
+
+#include "ui/dialog_template.h"
+
+namespace halvern_test {
+
+// Scripts and the Qt widgets find a control by its name, the program by its id: within one
+// dialog each leads to one control, and only unaddressed controls are IDC_STATIC.
+void ExpectControlsAddressable(const ui::DialogTemplate& tmpl);
+
+// No control leaves the dialog or covers another (group boxes and hidden controls aside), and
+// every caption has room.
+void ExpectTidyLayout(const ui::DialogTemplate& tmpl);
+
+}  // namespace halvern_test
