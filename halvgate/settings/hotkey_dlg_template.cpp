@@ -12,7 +12,7 @@ namespace S = ui::Style;
 constexpr int kListHeight = 120;
 
 ui::ControlTemplate Plus(int x, int y) {
-    return Control(settings_ids::IDC_STATIC, ControlKind::Static, "+", x, y, 8, 8, S::Center);
+    return {ui::IDC_STATIC, ControlKind::Static, "+", x, y, 8, 8, S::Center};
 }
 
 ui::DialogTemplate Build() {
@@ -22,30 +22,24 @@ ui::DialogTemplate Build() {
     t.cx = 250;
     t.cy = 112;
     t.controls = {
-        Control(IDC_LOGIN_ENABLE, ControlKind::CheckBox,
-                "Enable Hotkey to launch Halvern 2001 program", 7, 7, 236, 10,
-                S::Auto | S::TabStop),
-        Control(IDC_LOGIN_MODIFIER1, ControlKind::ComboBox, "", 17, 21, 62, kListHeight,
-                S::TabStop),
+        {IDC_LOGIN_ENABLE, ControlKind::CheckBox, "Enable Hotkey to launch Halvern 2001 program", 7,
+         7, 236, 10, S::Auto | S::TabStop},
+        {IDC_LOGIN_MODIFIER1, ControlKind::ComboBox, "", 17, 21, 62, kListHeight, S::TabStop},
         Plus(82, 23),
-        Control(IDC_LOGIN_MODIFIER2, ControlKind::ComboBox, "", 93, 21, 62, kListHeight,
-                S::TabStop),
+        {IDC_LOGIN_MODIFIER2, ControlKind::ComboBox, "", 93, 21, 62, kListHeight, S::TabStop},
         Plus(158, 23),
-        Control(IDC_LOGIN_KEY, ControlKind::ComboBox, "", 169, 21, 62, kListHeight, S::TabStop),
-        Control(IDC_ACTIVATE_ENABLE, ControlKind::CheckBox,
-                "Enable HotKey to re-activate Halvern 2001 protection", 7, 44, 236, 10,
-                S::Auto | S::TabStop),
-        Control(IDC_ACTIVATE_MODIFIER1, ControlKind::ComboBox, "", 17, 58, 62, kListHeight,
-                S::TabStop),
+        {IDC_LOGIN_KEY, ControlKind::ComboBox, "", 169, 21, 62, kListHeight, S::TabStop},
+        {IDC_ACTIVATE_ENABLE, ControlKind::CheckBox,
+         "Enable HotKey to re-activate Halvern 2001 protection", 7, 44, 236, 10,
+         S::Auto | S::TabStop},
+        {IDC_ACTIVATE_MODIFIER1, ControlKind::ComboBox, "", 17, 58, 62, kListHeight, S::TabStop},
         Plus(82, 60),
-        Control(IDC_ACTIVATE_MODIFIER2, ControlKind::ComboBox, "", 93, 58, 62, kListHeight,
-                S::TabStop),
+        {IDC_ACTIVATE_MODIFIER2, ControlKind::ComboBox, "", 93, 58, 62, kListHeight, S::TabStop},
         Plus(158, 60),
-        Control(IDC_ACTIVATE_KEY, ControlKind::ComboBox, "", 169, 58, 62, kListHeight, S::TabStop),
-        Control(IDC_APPLY, ControlKind::PushButton, "Apply", 130, 91, 54, 14,
-                S::Default | S::Group | S::TabStop),
-        Control(settings_ids::IDCANCEL, ControlKind::PushButton, "Close", 189, 91, 54, 14,
-                S::TabStop),
+        {IDC_ACTIVATE_KEY, ControlKind::ComboBox, "", 169, 58, 62, kListHeight, S::TabStop},
+        {IDC_APPLY, ControlKind::PushButton, "Apply", 130, 91, 54, 14,
+         S::Default | S::Group | S::TabStop},
+        {ui::predefined::IDCANCEL, ControlKind::PushButton, "Close", 189, 91, 54, 14, S::TabStop},
     };
     return t;
 }

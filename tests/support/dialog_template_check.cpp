@@ -12,11 +12,32 @@ namespace {
 
 using ui::ControlKind;
 
+// A drop-down list's height in the template includes its open list; laid out, only the closed
+// box takes room.
+constexpr int kClosedComboHeight = 13;
+
+int LaidOutHeight(const ui::ControlTemplate& c) {
+    return c.kind == ControlKind::ComboBox ? std::min(c.cy, kClosedComboHeight) : c.cy;
+}
+
 bool Overlap(const ui::ControlTemplate& a, const ui::ControlTemplate& b) {
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + LaidOutHeight(b) &&
+           b.y < a.y + LaidOutHeight(a);
 }
 
 }  // namespace
+
+void ExpectControls(const ui::DialogTemplate& tmpl, const std::vector<ExpectedControl>& expected) {
+    for (const ExpectedControl& e : expected) {
+        SCOPED_TRACE(std::to_string(e.id) + " " + e.caption);
+        const auto found = std::find_if(tmpl.controls.begin(), tmpl.controls.end(),
+                                        [&](const auto& c) { return c.id == e.id; });
+        ASSERT_NE(found, tmpl.controls.end());
+        EXPECT_EQ(found->kind, e.kind);
+        EXPECT_EQ(found->caption, e.caption);
+        EXPECT_EQ((found->style & ui::Style::Hidden) != 0, e.hidden);
+    }
+}
 
 void ExpectControlsAddressable(const ui::DialogTemplate& tmpl) {
     SCOPED_TRACE(tmpl.caption);
@@ -39,7 +60,7 @@ void ExpectTidyLayout(const ui::DialogTemplate& tmpl) {
         EXPECT_GE(a.x, 0);
         EXPECT_GE(a.y, 0);
         EXPECT_LE(a.x + a.cx, tmpl.cx);
-        EXPECT_LE(a.y + a.cy, tmpl.cy);
+        EXPECT_LE(a.y + LaidOutHeight(a), tmpl.cy);
         EXPECT_FALSE(a.name.empty());
         // A character is about 4 dialog units wide, a line 8 high; check boxes and radio
         // buttons need room for their box.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/halvgate/settings/expected_controls.h"
+#include "tests/support/dialog_template_check.h"
 
 namespace halvgate_test {
 namespace {
@@ -13,7 +13,7 @@ TEST(ActionSettingsDlgTemplateTest, HasEveryControlAndATidyLayout) {
     const ui::DialogTemplate& actions = halvgate::CActionSettingsDlg::Template();
     EXPECT_EQ(actions.id, 151);
     EXPECT_EQ(actions.caption, "Action Settings");
-    ExpectControls(
+    halvern_test::ExpectControls(
         actions,
         {{1040, K::RadioButton, "Always prompt"},
          {1069, K::RadioButton, "Prompt only once per protected file / folder for Yes"},
@@ -24,7 +24,8 @@ TEST(ActionSettingsDlgTemplateTest, HasEveryControlAndATidyLayout) {
          {1073, K::RadioButton, "Ask for password only once for all items"},
          {1, K::PushButton, "OK"},
          {2, K::PushButton, "Cancel"}});
-    ExpectTidyLayout(actions);
+    halvern_test::ExpectControlsAddressable(actions);
+    halvern_test::ExpectTidyLayout(actions);
 }
 
 }  // namespace
