@@ -12,8 +12,8 @@
 #include "halvgate/mainwindow/item_list_helper.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
-#include "halvgate/res/icon_resources.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include "halvgate/res/icon_resources.h"
 #include "platform/ascii_case.h"
 #include "platform/win32_api.h"
 

@@ -11,9 +11,9 @@
 #include "halvgate/mainwindow/item_list_helper.h"
 #include "halvgate/mainwindow/item_list_sorter.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
-#include "halvgate/res/icon_resources.h"
-#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include "halvgate/res/icon_resources.h"
 #include "halvgate/settings/settings_dlg.h"
 #include "ui/common_dialogs.h"
 

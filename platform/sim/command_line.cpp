@@ -35,8 +35,8 @@ std::vector<CommandSplit> SplitCommandLine(std::string_view commandLine) {
     for (std::size_t i = 0; i <= line.size(); ++i) {
         if (i == line.size() || IsBlank(line[i])) {
             if (i > 0 && !IsBlank(line[i - 1])) {
-                splits.push_back({std::string(line.substr(0, i)),
-                                  std::string(SkipBlanks(line.substr(i)))});
+                splits.push_back(
+                    {std::string(line.substr(0, i)), std::string(SkipBlanks(line.substr(i)))});
             }
         }
     }

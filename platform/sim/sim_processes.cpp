@@ -38,8 +38,10 @@ bool LooksExecutable(const std::string& hostPath) {
     char head[4] = {};
     const ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    return (n >= 2 && head[0] == '#' && head[1] == '!') ||
-           (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0);
+    return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head,
+                                                                                  "\x7f"
+                                                                                  "ELF",
+                                                                                  4) == 0);
 }
 
 // The WinExec result for a failure: 2, 3 or 11 as Windows documents, 0 for the rest.
@@ -67,9 +69,9 @@ win::DWORD SimSystem::FindProgram(const std::string& name, Program& out) const {
     if (file.find_first_of(":\\/") != std::string::npos) {
         candidates.push_back(file);
     } else {
-        for (const std::string& folder : {WindowsFolderOf(programPath_), currentDir_,
-                                          machine_.Settings().systemDir,
-                                          machine_.Settings().windowsDir}) {
+        for (const std::string& folder :
+             {WindowsFolderOf(programPath_), currentDir_, machine_.Settings().systemDir,
+              machine_.Settings().windowsDir}) {
             if (!folder.empty()) {
                 candidates.push_back(JoinWindowsPath(folder, file));
             }
@@ -278,7 +280,8 @@ win::DWORD SimSystem::WaitForSingleObject(win::HANDLE handle, win::DWORD millise
         }
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long elapsed =
+            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
         if (elapsed >= static_cast<long>(milliseconds)) {
             return win::WAIT_TIMEOUT;
         }

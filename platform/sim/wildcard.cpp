@@ -19,7 +19,9 @@ bool OnlyWildcards(std::string_view text) {
 class Matcher {
   public:
     Matcher(std::string_view pattern, std::string_view name)
-        : pattern_(pattern), name_(name), lastDot_(name.rfind('.')),
+        : pattern_(pattern),
+          name_(name),
+          lastDot_(name.rfind('.')),
           memo_((pattern.size() + 1) * (name.size() + 1), kUnknown) {}
 
     bool Match(std::size_t p, std::size_t n) {

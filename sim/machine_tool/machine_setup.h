@@ -27,7 +27,8 @@ constexpr const char* kVxdKey = "System\\CurrentControlSet\\Services\\VxD\\nolx"
 
 // The text of a launcher that execs `hostProgram` with the launcher's arguments, or says that
 // the program is not built.
-std::string LauncherScript(const std::string& machinePath, const std::filesystem::path& hostProgram);
+std::string LauncherScript(const std::string& machinePath,
+                           const std::filesystem::path& hostProgram);
 
 // Writes a launcher at a Windows path of the machine, creating the folders on the way.
 bool WriteLauncher(const winsim::Machine& machine, const std::string& machinePath,

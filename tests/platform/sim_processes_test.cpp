@@ -124,8 +124,9 @@ TEST(SimProcesses, WinExecStartsTheStandInsAndLeavesNoZombie) {
     EXPECT_GT(win::WinExec("\"C:\\Program Files\\Web Browser\\browser.exe\" http://example.org/",
                            win::SW_SHOWNORMAL),
               31u);
-    EXPECT_GT(win::WinExec("C:\\WINDOWS\\notepad.exe C:\\WINDOWS\\HALVGATE.LOG", win::SW_SHOWNORMAL),
-              31u);
+    EXPECT_GT(
+        win::WinExec("C:\\WINDOWS\\notepad.exe C:\\WINDOWS\\HALVGATE.LOG", win::SW_SHOWNORMAL),
+        31u);
     const fs::path log = pc.Directory() / "log/processes.log";
     std::string text;
     for (int i = 0; i < 500; ++i) {
@@ -135,8 +136,9 @@ TEST(SimProcesses, WinExecStartsTheStandInsAndLeavesNoZombie) {
         }
         ::usleep(10000);
     }
-    EXPECT_NE(text.find("browser\tC:\\Program Files\\Web Browser\\browser.exe\thttp://example.org/\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("browser\tC:\\Program Files\\Web Browser\\browser.exe\thttp://example.org/\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("notepad\tC:\\WINDOWS\\notepad.exe\tC:\\WINDOWS\\HALVGATE.LOG\n"),
               std::string::npos)

@@ -141,7 +141,8 @@ TEST(SimRegistry, TheSuiteSetupValuesAreThere) {
     EXPECT_STREQ(buffer, "\"C:\\Program Files\\Web Browser\\browser.exe\"");
     win::RegCloseKey(key);
 
-    EXPECT_EQ(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VxD\\nolx", &key),
+    EXPECT_EQ(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE,
+                               "System\\CurrentControlSet\\Services\\VxD\\nolx", &key),
               static_cast<win::LONG>(win::ERROR_FILE_NOT_FOUND));
 }
 
@@ -233,8 +234,8 @@ TEST(SimRegistry, TwoProcessesWritingOneHiveLoseNothing) {
     ASSERT_EQ(WEXITSTATUS(status), 0);
     for (const char* name : {"child", "parent"}) {
         win::HKEY key = nullptr;
-        ASSERT_EQ(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE, (std::string("Software\\") + name).c_str(),
-                                   &key),
+        ASSERT_EQ(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE,
+                                   (std::string("Software\\") + name).c_str(), &key),
                   0);
         for (int i = 0; i < kWrites; ++i) {
             win::BYTE byte = 0;

@@ -94,9 +94,8 @@ TEST(TracingSystem, TheEnvironmentChoosesStandardErrorAFileOrNothing) {
     char line[256] = {};
     ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
     std::fclose(file);
-    EXPECT_EQ(std::string(line),
-              "trace prog[" + std::to_string(::getpid()) +
-                  "]: LoadLibraryA(\"nothing.dll\") = NULL, error 126\n");
+    EXPECT_EQ(std::string(line), "trace prog[" + std::to_string(::getpid()) +
+                                     "]: LoadLibraryA(\"nothing.dll\") = NULL, error 126\n");
 }
 
 }  // namespace

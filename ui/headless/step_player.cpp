@@ -226,8 +226,8 @@ void StepPlayer::PlayList(const Step& step, Dialog& dialog, Control& control) {
             // Exactly the rows named end up selected: a row the list does not have cannot be.
             for (const int row : step.rows) {
                 if (row < 0 || row >= list.GetItemCount()) {
-                    Fail(step, StepText(step, false) + ": the list has no row " +
-                                   std::to_string(row));
+                    Fail(step,
+                         StepText(step, false) + ": the list has no row " + std::to_string(row));
                     return;
                 }
             }

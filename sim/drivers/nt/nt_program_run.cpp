@@ -84,7 +84,8 @@ std::optional<RunOutcome> NtProgramRun::Run(const RunRequest& request, std::stri
             held.path = path;
             held.process = request.process;
             held.timeout = request.timeout;
-            const AccessOutcome answer = NtAccessAttempt(machineDir_, nullptr).HoldForTheUser(held, path);
+            const AccessOutcome answer =
+                NtAccessAttempt(machineDir_, nullptr).HoldForTheUser(held, path);
             outcome.allowed = answer.allowed;
             outcome.verdict += "; " + answer.verdict.substr(answer.verdict.find(' ') + 1);
             logged = answer.allowed ? "allowed by the user"

@@ -7,8 +7,8 @@
 
 #include "common/item_columns.h"
 #include "common/vector_item_rows.h"
-#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "ui/dialog.h"
 
 namespace halvgate {

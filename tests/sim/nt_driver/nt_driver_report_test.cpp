@@ -96,8 +96,7 @@ TEST(NtDriverReport, ShowListsTheAnswersKeptUntilTheNextReload) {
                     "  every item: on-the-fly password given, not asked again\n"))
         << text;
     const nlohmann::json json = nlohmann::json::parse(NtDriverReport::ShowJson(state));
-    EXPECT_EQ(json["promptAnswers"],
-              nlohmann::json::parse(R"([{"item": 0, "answer": "yes"}])"));
+    EXPECT_EQ(json["promptAnswers"], nlohmann::json::parse(R"([{"item": 0, "answer": "yes"}])"));
     EXPECT_EQ(json["passwordItems"], nlohmann::json::array({1}));
     EXPECT_EQ(json["passwordForAll"], true);
 }
