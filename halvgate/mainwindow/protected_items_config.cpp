@@ -11,7 +11,7 @@
 #include "halvgate/config/config_file.h"
 #include "halvgate/driver/vxd_client.h"
 #include "halvgate/guard/module_list_file.h"
-#include "halvgate/guard/safe_programs_dialog.h"
+#include "halvgate/guard/safe_programs_dlg.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
@@ -66,7 +66,7 @@ void CProtectedItemsDlg::OnDefineSafePrograms() {
             names->push_back(list.GetItemText(row, 0));
         }
     }
-    SafeProgramsDialog dialog(this, authorized, unauthorized, moduleFilePath_);
+    CSafeProgramsDlg dialog(this, authorized, unauthorized, moduleFilePath_);
     dialog.DoModal();
     // The dialog never writes the window's lists: they are read again from the file.
     LoadConfiguration(itemFilePath_, moduleFilePath_, false, false, true);

@@ -1,17 +1,17 @@
 #include "halvgate/settings/program_guard_launch.h"
 
-#include "halvgate/guard/modguard_init_dialog.h"
-#include "halvgate/guard/modguard_settings_dialog.h"
+#include "halvgate/guard/modguard_init_dlg.h"
+#include "halvgate/guard/modguard_settings_dlg.h"
 
 namespace halvgate {
 
 void OpenProgramGuardSettings(ui::Dialog& owner) {
-    ModguardSettingsDialog dialog(&owner);
+    CModguardSettingsDlg dialog(&owner);
     dialog.DoModal();
 }
 
 void OpenSafeModuleInitialization(ui::Dialog& owner) {
-    ModguardInitDialog dialog(&owner);
+    CModguardInitDlg dialog(&owner);
     dialog.DoModal();
 }
 

@@ -25,6 +25,27 @@ bool Overlap(const ui::ControlTemplate& a, const ui::ControlTemplate& b) {
            b.y < a.y + LaidOutHeight(a);
 }
 
+// A character is about 4 dialog units wide, a line 8 high; check boxes and radio buttons need
+// room for their box.
+void ExpectCaptionHasRoom(const ui::ControlTemplate& a) {
+    const int textWidth = 4 * static_cast<int>(a.caption.size());
+    switch (a.kind) {
+        case ControlKind::GroupBox:
+        case ControlKind::PushButton:
+            EXPECT_LE(textWidth, a.cx) << "the caption is cut";
+            break;
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            EXPECT_LE(textWidth + 12, a.cx) << "the caption is cut";
+            break;
+        case ControlKind::Static:
+            EXPECT_LE(textWidth, a.cx * std::max(1, a.cy / 8)) << "the caption is cut";
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 void ExpectControls(const ui::DialogTemplate& tmpl, const std::vector<ExpectedControl>& expected) {
@@ -53,7 +74,7 @@ void ExpectControlsAddressable(const ui::DialogTemplate& tmpl) {
     }
 }
 
-void ExpectTidyLayout(const ui::DialogTemplate& tmpl) {
+void ExpectTidyLayout(const ui::DialogTemplate& tmpl, CaptionRoom captions) {
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
         const auto& a = tmpl.controls[i];
         SCOPED_TRACE(a.name + " " + a.caption);
@@ -62,23 +83,8 @@ void ExpectTidyLayout(const ui::DialogTemplate& tmpl) {
         EXPECT_LE(a.x + a.cx, tmpl.cx);
         EXPECT_LE(a.y + LaidOutHeight(a), tmpl.cy);
         EXPECT_FALSE(a.name.empty());
-        // A character is about 4 dialog units wide, a line 8 high; check boxes and radio
-        // buttons need room for their box.
-        const int textWidth = 4 * static_cast<int>(a.caption.size());
-        switch (a.kind) {
-            case ControlKind::GroupBox:
-            case ControlKind::PushButton:
-                EXPECT_LE(textWidth, a.cx) << "the caption is cut";
-                break;
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton:
-                EXPECT_LE(textWidth + 12, a.cx) << "the caption is cut";
-                break;
-            case ControlKind::Static:
-                EXPECT_LE(textWidth, a.cx * std::max(1, a.cy / 8)) << "the caption is cut";
-                break;
-            default:
-                break;
+        if (captions == CaptionRoom::Estimated) {
+            ExpectCaptionHasRoom(a);
         }
         if (a.kind == ControlKind::GroupBox || (a.style & ui::Style::Hidden) != 0) {
             continue;

@@ -21,8 +21,13 @@ void ExpectControls(const ui::DialogTemplate& tmpl, const std::vector<ExpectedCo
 // dialog each leads to one control, and only unaddressed controls are IDC_STATIC.
 void ExpectControlsAddressable(const ui::DialogTemplate& tmpl);
 
+// Whether ExpectTidyLayout estimates the room each caption needs (about 4 dialog units a
+// character), or leaves the captions to a test that renders them with the real font.
+enum class CaptionRoom { Estimated, Rendered };
+
 // No control leaves the dialog or covers another (group boxes and hidden controls aside; a
 // drop-down list counts with its closed box), and every caption has room.
-void ExpectTidyLayout(const ui::DialogTemplate& tmpl);
+void ExpectTidyLayout(const ui::DialogTemplate& tmpl,
+                      CaptionRoom captions = CaptionRoom::Estimated);
 
 }  // namespace halvern_test

@@ -268,8 +268,8 @@ namespace {
 
 TEST(SortedList, RowsGoToTheirPlaceWhateverTheIndex) {
     DialogTemplate tmpl;
-    tmpl.controls.push_back(
-        {7, ControlKind::ListView, "", 0, 0, 100, 100, Style::SortAscending, "IDC_SORTED"});
+    tmpl.controls.push_back({ControlId{7, "IDC_SORTED"}, ControlKind::ListView, "", 0, 0, 100, 100,
+                             Style::SortAscending});
     Dialog dialog(tmpl);
     ListView& list = dialog.List(7);
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);

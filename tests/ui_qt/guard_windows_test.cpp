@@ -14,9 +14,9 @@
 
 #include <filesystem>
 
-#include "halvgate/guard/modguard_init_dialog.h"
-#include "halvgate/guard/modguard_settings_dialog.h"
-#include "halvgate/guard/safe_programs_dialog.h"
+#include "halvgate/guard/modguard_init_dlg.h"
+#include "halvgate/guard/modguard_settings_dlg.h"
+#include "halvgate/guard/safe_programs_dlg.h"
 #include "halvgate/res/halvgate_resources.h"
 #include "tests/support/test_machine.h"
 #include "tests/ui_qt/qt_test_support.h"
@@ -80,7 +80,7 @@ class GuardWindowsTest : public ::testing::Test {
 };
 
 TEST_F(GuardWindowsTest, ModguardSettings) {
-    halvgate::ModguardSettingsDialog dialog;
+    halvgate::CModguardSettingsDlg dialog;
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
         QTest::mouseClick(WidgetOf(dialog, "IDC_LOG_TO_FILE"), Qt::LeftButton);
@@ -98,8 +98,8 @@ TEST_F(GuardWindowsTest, ModguardSettings) {
 TEST_F(GuardWindowsTest, SafePrograms) {
     const std::vector<std::string> authorized = {"CALC", "WRITE", "_SETUP"};
     const std::vector<std::string> unauthorized = {"NOTEPAD", "REGEDIT"};
-    halvgate::SafeProgramsDialog dialog(nullptr, authorized, unauthorized,
-                                        "C:\\WINDOWS\\DO2000MF.CFG");
+    halvgate::CSafeProgramsDlg dialog(nullptr, authorized, unauthorized,
+                                      "C:\\WINDOWS\\DO2000MF.CFG");
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
         Settle();
@@ -124,7 +124,7 @@ TEST_F(GuardWindowsTest, InitializationScanRepaintsAndTakesStop) {
         std::filesystem::create_directories(pc.HostPath("C:\\TREE") / ("F" + std::to_string(i)));
         pc.WriteFile("C:\\TREE\\F" + std::to_string(i) + "\\p" + std::to_string(i) + ".exe", "");
     }
-    halvgate::ModguardInitDialog dialog;
+    halvgate::CModguardInitDlg dialog;
     bool stopped = false;
     int progressSeen = -1;
     InLoop(dialog, [&] {

@@ -8,19 +8,19 @@
 
 namespace halvgate {
 
-class ModguardInitDialog : public ui::Dialog {
+class CModguardInitDlg : public ui::Dialog {
   public:
-    explicit ModguardInitDialog(ui::Dialog* parent = nullptr);
+    explicit CModguardInitDlg(ui::Dialog* parent = nullptr);
 
-    // The dialog's template (modguard_init_dialog_template.cpp); its ids are in
-    // modguard_init_dialog_ids.h.
+    // The dialog's template (modguard_init_dlg_template.cpp); its ids are in
+    // modguard_init_dlg_ids.h.
     static const ui::DialogTemplate& Template();
 
   protected:
     bool OnInitDialog() override;
 
   private:
-    static const ui::MessageMapEntry<ModguardInitDialog> kMessageMap[];
+    static const ui::MessageMapEntry<CModguardInitDlg> kMessageMap[];
     void OnFullInit();
     void OnAddPrograms();
     void OnRefresh();

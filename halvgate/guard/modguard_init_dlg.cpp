@@ -1,30 +1,30 @@
-#include "halvgate/guard/modguard_init_dialog.h"
+#include "halvgate/guard/modguard_init_dlg.h"
 
 #include <array>
 
 #include "common/driver_device.h"
 #include "common/nt_protocol.h"
-#include "halvgate/guard/modguard_init_dialog_ids.h"
+#include "halvgate/guard/modguard_init_dlg_ids.h"
 #include "halvgate/guard/safe_module_path.h"
 #include "halvgate/guard/safe_module_scanner.h"
-#include "halvgate/guard/scan_progress_dialog.h"
+#include "halvgate/guard/scan_progress_dlg.h"
 #include "platform/win32_api.h"
 
 namespace halvgate {
 
-using namespace modguard_init_dialog;
+using namespace modguard_init_dlg;
 
-const ui::MessageMapEntry<ModguardInitDialog> ModguardInitDialog::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_FULL_INIT, &ModguardInitDialog::OnFullInit},
-    {ui::Notify::Clicked, IDC_ADD_PROGRAMS, &ModguardInitDialog::OnAddPrograms},
-    {ui::Notify::Clicked, IDC_REFRESH, &ModguardInitDialog::OnRefresh},
+const ui::MessageMapEntry<CModguardInitDlg> CModguardInitDlg::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_FULL_INIT, &CModguardInitDlg::OnFullInit},
+    {ui::Notify::Clicked, IDC_ADD_PROGRAMS, &CModguardInitDlg::OnAddPrograms},
+    {ui::Notify::Clicked, IDC_REFRESH, &CModguardInitDlg::OnRefresh},
 };
 
-ModguardInitDialog::ModguardInitDialog(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
-    SetMessageMap<ModguardInitDialog>(this, kMessageMap);
+CModguardInitDlg::CModguardInitDlg(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
+    SetMessageMap<CModguardInitDlg>(this, kMessageMap);
 }
 
-bool ModguardInitDialog::OnInitDialog() {
+bool CModguardInitDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     const win::DWORD drives = win::GetLogicalDrives();
     std::array<char, win::MAX_PATH> windowsDir{};
@@ -47,7 +47,7 @@ bool ModguardInitDialog::OnInitDialog() {
     return true;
 }
 
-void ModguardInitDialog::OnFullInit() {
+void CModguardInitDlg::OnFullInit() {
     if (MessageBox("Configuration file already exists. This file will be overwritten if you "
                    "continue. Continue ?",
                    "Confirmation", ui::MB_YESNOCANCEL) == ui::IDYES) {
@@ -55,7 +55,7 @@ void ModguardInitDialog::OnFullInit() {
     }
 }
 
-void ModguardInitDialog::OnAddPrograms() {
+void CModguardInitDlg::OnAddPrograms() {
     if (MessageBox("Add programs to the configuration file ?", "Confirmation",
                    ui::MB_YESNOCANCEL) == ui::IDYES) {
         RunScan(SafeModuleScanner::kModeAdd);
@@ -64,17 +64,17 @@ void ModguardInitDialog::OnAddPrograms() {
 
 // The dialog asks the user to refresh so that the protection loads the new file: the driver's
 // reload request is how this system has the driver read its configuration files again.
-void ModguardInitDialog::OnRefresh() {
+void CModguardInitDlg::OnRefresh() {
     halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_RELOAD_CONFIG);
 }
 
-void ModguardInitDialog::RunScan(int mode) {
+void CModguardInitDlg::RunScan(int mode) {
     const std::string path = SafeModuleFilePath();
     if (mode == SafeModuleScanner::kModeFull) {
         win::_unlink(path.c_str());
     }
     int checked = 0;
-    for (const ControlId box : kDriveBoxes) {
+    for (const ui::ControlId box : kDriveBoxes) {
         checked += IsDlgButtonChecked(box) == ui::BST_CHECKED ? 1 : 0;
     }
     ui::Dialog* mainWindow = this;
@@ -83,7 +83,7 @@ void ModguardInitDialog::RunScan(int mode) {
     }
     EnableWindow(false);
     bool stop = false;
-    ScanProgressDialog progress(mainWindow == this ? nullptr : mainWindow);
+    CScanProgressDlg progress(mainWindow == this ? nullptr : mainWindow);
     progress.Create();
     progress.SetCaption("Initializing ...");
     progress.SetRange(0, 100);

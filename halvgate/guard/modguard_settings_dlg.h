@@ -11,14 +11,14 @@
 
 namespace halvgate {
 
-class ModguardSettingsDialog : public ui::Dialog {
+class CModguardSettingsDlg : public ui::Dialog {
   public:
     static constexpr int kPathChars = 249;
 
-    explicit ModguardSettingsDialog(ui::Dialog* parent = nullptr);
+    explicit CModguardSettingsDlg(ui::Dialog* parent = nullptr);
 
-    // The dialog's template (modguard_settings_dialog_template.cpp); its ids are in
-    // modguard_settings_dialog_ids.h.
+    // The dialog's template (modguard_settings_dlg_template.cpp); its ids are in
+    // modguard_settings_dlg_ids.h.
     static const ui::DialogTemplate& Template();
 
     bool Changed() const { return changed_; }
@@ -28,7 +28,7 @@ class ModguardSettingsDialog : public ui::Dialog {
     void OnCancel() override;  // Close, Esc and the close box
 
   private:
-    static const ui::MessageMapEntry<ModguardSettingsDialog> kMessageMap[];
+    static const ui::MessageMapEntry<CModguardSettingsDlg> kMessageMap[];
     void OnMarkChanged();
     void OnLogToFile();
     void OnPathChanged();

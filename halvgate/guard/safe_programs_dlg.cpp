@@ -1,4 +1,4 @@
-#include "halvgate/guard/safe_programs_dialog.h"
+#include "halvgate/guard/safe_programs_dlg.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,14 +6,14 @@
 #include "common/driver_device.h"
 #include "common/nt_protocol.h"
 #include "halvgate/guard/module_list_file.h"
-#include "halvgate/guard/safe_programs_dialog_ids.h"
+#include "halvgate/guard/safe_programs_dlg_ids.h"
 #include "halvgate/mainwindow/item_image_list.h"
 #include "halvgate/res/icon_resources.h"
 #include "ui/common_dialogs.h"
 
 namespace halvgate {
 
-using namespace safe_programs_dialog;
+using namespace safe_programs_dlg;
 
 namespace {
 
@@ -38,48 +38,46 @@ std::string ModuleOf(const std::string& path) {
 
 }  // namespace
 
-const ui::MessageMapEntry<SafeProgramsDialog> SafeProgramsDialog::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_BROWSE, &SafeProgramsDialog::OnBrowse},
-    {ui::Notify::Changed, IDC_MODULE_NAME, &SafeProgramsDialog::OnNameChanged},
-    {ui::Notify::Clicked, IDC_ADD, &SafeProgramsDialog::OnAdd},
-    {ui::Notify::Clicked, IDC_TO_UNAUTHORIZED, &SafeProgramsDialog::OnToUnauthorized},
-    {ui::Notify::Clicked, IDC_TO_AUTHORIZED, &SafeProgramsDialog::OnToAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_AUTHORIZED, &SafeProgramsDialog::OnDeleteAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_ALL_AUTHORIZED, &SafeProgramsDialog::OnDeleteAllAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_UNAUTHORIZED, &SafeProgramsDialog::OnDeleteUnauthorized},
-    {ui::Notify::Clicked, IDC_DELETE_ALL_UNAUTHORIZED,
-     &SafeProgramsDialog::OnDeleteAllUnauthorized},
-    {ui::Notify::Clicked, IDC_RELOAD, &SafeProgramsDialog::OnReload},
-    {ui::Notify::Clicked, IDC_APPLY, &SafeProgramsDialog::OnApply},
-    {ui::Notify::Clicked, IDC_CLOSE, &SafeProgramsDialog::OnCloseButton},
-    {ui::Notify::ListClick, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::ListClick, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::SetFocus, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::SetFocus, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::ColumnClick, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::ColumnClick, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::ItemChanged, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::ItemChanged, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
-    {ui::Notify::BeginDrag, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnBeginDrag},
-    {ui::Notify::BeginDrag, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnBeginDrag},
-    {ui::Notify::BeginRDrag, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnBeginRightDrag},
-    {ui::Notify::BeginRDrag, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnBeginRightDrag},
+const ui::MessageMapEntry<CSafeProgramsDlg> CSafeProgramsDlg::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_BROWSE, &CSafeProgramsDlg::OnBrowse},
+    {ui::Notify::Changed, IDC_MODULE_NAME, &CSafeProgramsDlg::OnNameChanged},
+    {ui::Notify::Clicked, IDC_ADD, &CSafeProgramsDlg::OnAdd},
+    {ui::Notify::Clicked, IDC_TO_UNAUTHORIZED, &CSafeProgramsDlg::OnToUnauthorized},
+    {ui::Notify::Clicked, IDC_TO_AUTHORIZED, &CSafeProgramsDlg::OnToAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_AUTHORIZED, &CSafeProgramsDlg::OnDeleteAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_ALL_AUTHORIZED, &CSafeProgramsDlg::OnDeleteAllAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_UNAUTHORIZED, &CSafeProgramsDlg::OnDeleteUnauthorized},
+    {ui::Notify::Clicked, IDC_DELETE_ALL_UNAUTHORIZED, &CSafeProgramsDlg::OnDeleteAllUnauthorized},
+    {ui::Notify::Clicked, IDC_RELOAD, &CSafeProgramsDlg::OnReload},
+    {ui::Notify::Clicked, IDC_APPLY, &CSafeProgramsDlg::OnApply},
+    {ui::Notify::Clicked, IDC_CLOSE, &CSafeProgramsDlg::OnCloseButton},
+    {ui::Notify::ListClick, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::ListClick, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::SetFocus, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::SetFocus, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::ColumnClick, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::ColumnClick, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::ItemChanged, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::ItemChanged, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
+    {ui::Notify::BeginDrag, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginDrag},
+    {ui::Notify::BeginDrag, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginDrag},
+    {ui::Notify::BeginRDrag, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginRightDrag},
+    {ui::Notify::BeginRDrag, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginRightDrag},
 };
 
-SafeProgramsDialog::SafeProgramsDialog(ui::Dialog* opener,
-                                       const std::vector<std::string>& authorized,
-                                       const std::vector<std::string>& unauthorized,
-                                       std::string moduleFile)
+CSafeProgramsDlg::CSafeProgramsDlg(ui::Dialog* opener, const std::vector<std::string>& authorized,
+                                   const std::vector<std::string>& unauthorized,
+                                   std::string moduleFile)
     : ui::Dialog(Template(), opener),
       authorized_(authorized),
       unauthorized_(unauthorized),
       moduleFile_(std::move(moduleFile)) {
-    SetMessageMap<SafeProgramsDialog>(this, kMessageMap);
+    SetMessageMap<CSafeProgramsDlg>(this, kMessageMap);
 }
 
-SafeProgramsDialog::~SafeProgramsDialog() = default;
+CSafeProgramsDlg::~CSafeProgramsDlg() = default;
 
-bool SafeProgramsDialog::OnInitDialog() {
+bool CSafeProgramsDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     images_ = std::make_unique<ui::ImageList>();
     ItemImageList pictures;
@@ -98,7 +96,7 @@ bool SafeProgramsDialog::OnInitDialog() {
     return false;  // the focus is set
 }
 
-void SafeProgramsDialog::FillLists() {
+void CSafeProgramsDlg::FillLists() {
     ui::ListView& left = List(IDC_AUTHORIZED_LIST);
     ui::ListView& right = List(IDC_UNAUTHORIZED_LIST);
     left.DeleteAllItems();
@@ -114,7 +112,7 @@ void SafeProgramsDialog::FillLists() {
     }
 }
 
-void SafeProgramsDialog::ApplyEnablingRules() {
+void CSafeProgramsDlg::ApplyEnablingRules() {
     EnableDlgItem(IDC_RELOAD, changed_);
     EnableDlgItem(IDC_APPLY, changed_);
     const ui::ListView& left = List(IDC_AUTHORIZED_LIST);
@@ -127,20 +125,20 @@ void SafeProgramsDialog::ApplyEnablingRules() {
     EnableDlgItem(IDC_DELETE_ALL_UNAUTHORIZED, right.GetItemCount() > 0);
 }
 
-void SafeProgramsDialog::SetChanged() {
+void CSafeProgramsDlg::SetChanged() {
     changed_ = true;
     ApplyEnablingRules();
 }
 
-void SafeProgramsDialog::OnListInput() {
+void CSafeProgramsDlg::OnListInput() {
     ApplyEnablingRules();
 }
 
-void SafeProgramsDialog::OnNameChanged() {
+void CSafeProgramsDlg::OnNameChanged() {
     EnableDlgItem(IDC_ADD, !GetDlgItemText(IDC_MODULE_NAME).empty());
 }
 
-void SafeProgramsDialog::OnBrowse() {
+void CSafeProgramsDlg::OnBrowse() {
     ui::OpenFileRequest request;
     request.title = "Select program";
     request.flags = ui::OFN_EXPLORER;
@@ -154,7 +152,7 @@ void SafeProgramsDialog::OnBrowse() {
     }
 }
 
-int SafeProgramsDialog::FindName(int list, const std::string& name) const {
+int CSafeProgramsDlg::FindName(int list, const std::string& name) const {
     const ui::ListView& view = List(list);
     for (int row = 0; row < view.GetItemCount(); ++row) {
         if (SameName(view.GetItemText(row, 0), name)) {
@@ -164,7 +162,7 @@ int SafeProgramsDialog::FindName(int list, const std::string& name) const {
     return -1;
 }
 
-std::vector<std::string> SafeProgramsDialog::Names(int list) const {
+std::vector<std::string> CSafeProgramsDlg::Names(int list) const {
     const ui::ListView& view = List(list);
     std::vector<std::string> names;
     for (int row = 0; row < view.GetItemCount(); ++row) {
@@ -173,7 +171,7 @@ std::vector<std::string> SafeProgramsDialog::Names(int list) const {
     return names;
 }
 
-void SafeProgramsDialog::OnAdd() {
+void CSafeProgramsDlg::OnAdd() {
     const std::string name = GetDlgItemText(IDC_MODULE_NAME, kNameChars + 1);
     if (name.empty()) {
         MessageBox("Please supply program / module name", "Error", ui::MB_OK);
@@ -219,7 +217,7 @@ void SafeProgramsDialog::OnAdd() {
     SetChanged();
 }
 
-void SafeProgramsDialog::MoveSelected(int from, int to, int picture) {
+void CSafeProgramsDlg::MoveSelected(int from, int to, int picture) {
     ui::ListView& source = List(from);
     ui::ListView& target = List(to);
     bool moved = false;
@@ -238,15 +236,15 @@ void SafeProgramsDialog::MoveSelected(int from, int to, int picture) {
     }
 }
 
-void SafeProgramsDialog::OnToUnauthorized() {
+void CSafeProgramsDlg::OnToUnauthorized() {
     MoveSelected(IDC_AUTHORIZED_LIST, IDC_UNAUTHORIZED_LIST, kPictureProgramDenied);
 }
 
-void SafeProgramsDialog::OnToAuthorized() {
+void CSafeProgramsDlg::OnToAuthorized() {
     MoveSelected(IDC_UNAUTHORIZED_LIST, IDC_AUTHORIZED_LIST, kPictureProgram);
 }
 
-void SafeProgramsDialog::DeleteSelected(int list) {
+void CSafeProgramsDlg::DeleteSelected(int list) {
     ui::ListView& view = List(list);
     bool deleted = false;
     for (int row = view.GetItemCount() - 1; row >= 0; --row) {
@@ -262,31 +260,31 @@ void SafeProgramsDialog::DeleteSelected(int list) {
     }
 }
 
-void SafeProgramsDialog::OnDeleteAuthorized() {
+void CSafeProgramsDlg::OnDeleteAuthorized() {
     DeleteSelected(IDC_AUTHORIZED_LIST);
 }
 
-void SafeProgramsDialog::OnDeleteUnauthorized() {
+void CSafeProgramsDlg::OnDeleteUnauthorized() {
     DeleteSelected(IDC_UNAUTHORIZED_LIST);
 }
 
-void SafeProgramsDialog::OnDeleteAllAuthorized() {
+void CSafeProgramsDlg::OnDeleteAllAuthorized() {
     List(IDC_AUTHORIZED_LIST).DeleteAllItems();
     SetChanged();
 }
 
-void SafeProgramsDialog::OnDeleteAllUnauthorized() {
+void CSafeProgramsDlg::OnDeleteAllUnauthorized() {
     List(IDC_UNAUTHORIZED_LIST).DeleteAllItems();
     SetChanged();
 }
 
-void SafeProgramsDialog::OnReload() {
+void CSafeProgramsDlg::OnReload() {
     FillLists();
     changed_ = false;
     ApplyEnablingRules();
 }
 
-bool SafeProgramsDialog::Apply() {
+bool CSafeProgramsDlg::Apply() {
     if (List(IDC_UNAUTHORIZED_LIST).GetItemCount() == 0) {
         MessageBox("There must be at least 1 item in unauthorized / unsafe program list", "Error",
                    ui::MB_OK);
@@ -307,11 +305,11 @@ bool SafeProgramsDialog::Apply() {
     return true;
 }
 
-void SafeProgramsDialog::OnApply() {
+void CSafeProgramsDlg::OnApply() {
     Apply();
 }
 
-void SafeProgramsDialog::OnCloseButton() {
+void CSafeProgramsDlg::OnCloseButton() {
     if (changed_) {
         const int answer =
             MessageBox("Changes had been made. Save and apply changes before leaving ?", "Warning",
@@ -326,30 +324,30 @@ void SafeProgramsDialog::OnCloseButton() {
     EndDialog(ui::IDCANCEL);
 }
 
-void SafeProgramsDialog::OnClose() {
+void CSafeProgramsDlg::OnClose() {
     OnCloseButton();
 }
 
-void SafeProgramsDialog::OnCancel() {
+void CSafeProgramsDlg::OnCancel() {
     EndDialog(ui::IDCANCEL);
 }
 
-void SafeProgramsDialog::OnBeginDrag(ui::NotifyInfo& info) {
+void CSafeProgramsDlg::OnBeginDrag(ui::NotifyInfo& info) {
     dragSource_ = info.id;
     drag_.BeginDrag(*this, List(info.id), info.row, info.point);
     info.result = 0;
 }
 
-void SafeProgramsDialog::OnBeginRightDrag(ui::NotifyInfo& info) {
+void CSafeProgramsDlg::OnBeginRightDrag(ui::NotifyInfo& info) {
     info.result = 0;
 }
 
-void SafeProgramsDialog::OnMouseMove(ui::Point client) {
+void CSafeProgramsDlg::OnMouseMove(ui::Point client) {
     drag_.Track(*this, client);
     ui::Dialog::OnMouseMove(client);
 }
 
-void SafeProgramsDialog::OnLButtonUp(ui::Point client) {
+void CSafeProgramsDlg::OnLButtonUp(ui::Point client) {
     if (drag_.dragging && drag_.EndDrag(*this, List(dragSource_), client)) {
         SetChanged();
     }

@@ -14,16 +14,16 @@
 
 namespace halvgate {
 
-class SafeProgramsDialog : public ui::Dialog {
+class CSafeProgramsDlg : public ui::Dialog {
   public:
     static constexpr int kNameChars = 254;
 
-    SafeProgramsDialog(ui::Dialog* opener, const std::vector<std::string>& authorized,
-                       const std::vector<std::string>& unauthorized, std::string moduleFile);
-    ~SafeProgramsDialog() override;
+    CSafeProgramsDlg(ui::Dialog* opener, const std::vector<std::string>& authorized,
+                     const std::vector<std::string>& unauthorized, std::string moduleFile);
+    ~CSafeProgramsDlg() override;
 
-    // The dialog's template (safe_programs_dialog_template.cpp); its ids are in
-    // safe_programs_dialog_ids.h.
+    // The dialog's template (safe_programs_dlg_template.cpp); its ids are in
+    // safe_programs_dlg_ids.h.
     static const ui::DialogTemplate& Template();
 
     bool Changed() const { return changed_; }
@@ -36,7 +36,7 @@ class SafeProgramsDialog : public ui::Dialog {
     void OnLButtonUp(ui::Point client) override;
 
   private:
-    static const ui::MessageMapEntry<SafeProgramsDialog> kMessageMap[];
+    static const ui::MessageMapEntry<CSafeProgramsDlg> kMessageMap[];
     void OnBrowse();
     void OnNameChanged();
     void OnAdd();

@@ -1,4 +1,4 @@
-#include "halvgate/guard/modguard_settings_dialog.h"
+#include "halvgate/guard/modguard_settings_dlg.h"
 
 #include <array>
 #include <cstring>
@@ -6,14 +6,14 @@
 #include "common/os_family.h"
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
-#include "halvgate/guard/modguard_settings_dialog_ids.h"
+#include "halvgate/guard/modguard_settings_dlg_ids.h"
 #include "halvgate/guard/process_runner.h"
 #include "platform/win32_api.h"
 #include "ui/common_dialogs.h"
 
 namespace halvgate {
 
-using namespace modguard_settings_dialog;
+using namespace modguard_settings_dlg;
 
 namespace {
 
@@ -26,29 +26,28 @@ const char* Key() {
 
 }  // namespace
 
-const ui::MessageMapEntry<ModguardSettingsDialog> ModguardSettingsDialog::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_PROTECT_AUTORUN, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_ACCESS, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_INI_FILES, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_STARTUP_FILES, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_CREATION, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_MODIFICATION, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_LOG_TO_FILE, &ModguardSettingsDialog::OnLogToFile},
-    {ui::Notify::Clicked, IDC_FAIL_IT, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROMPT, &ModguardSettingsDialog::OnMarkChanged},
-    {ui::Notify::Changed, IDC_LOG_PATH, &ModguardSettingsDialog::OnPathChanged},
-    {ui::Notify::Clicked, IDC_BROWSE_LOG, &ModguardSettingsDialog::OnBrowse},
-    {ui::Notify::Clicked, IDC_VIEW_LOG, &ModguardSettingsDialog::OnView},
-    {ui::Notify::Clicked, IDC_DELETE_LOG, &ModguardSettingsDialog::OnDelete},
-    {ui::Notify::Clicked, IDC_APPLY, &ModguardSettingsDialog::OnApply},
+const ui::MessageMapEntry<CModguardSettingsDlg> CModguardSettingsDlg::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_PROTECT_AUTORUN, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_ACCESS, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_INI_FILES, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_STARTUP_FILES, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_CREATION, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_MODIFICATION, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_LOG_TO_FILE, &CModguardSettingsDlg::OnLogToFile},
+    {ui::Notify::Clicked, IDC_FAIL_IT, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROMPT, &CModguardSettingsDlg::OnMarkChanged},
+    {ui::Notify::Changed, IDC_LOG_PATH, &CModguardSettingsDlg::OnPathChanged},
+    {ui::Notify::Clicked, IDC_BROWSE_LOG, &CModguardSettingsDlg::OnBrowse},
+    {ui::Notify::Clicked, IDC_VIEW_LOG, &CModguardSettingsDlg::OnView},
+    {ui::Notify::Clicked, IDC_DELETE_LOG, &CModguardSettingsDlg::OnDelete},
+    {ui::Notify::Clicked, IDC_APPLY, &CModguardSettingsDlg::OnApply},
 };
 
-ModguardSettingsDialog::ModguardSettingsDialog(ui::Dialog* parent)
-    : ui::Dialog(Template(), parent) {
-    SetMessageMap<ModguardSettingsDialog>(this, kMessageMap);
+CModguardSettingsDlg::CModguardSettingsDlg(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
+    SetMessageMap<CModguardSettingsDlg>(this, kMessageMap);
 }
 
-bool ModguardSettingsDialog::OnInitDialog() {
+bool CModguardSettingsDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     halvern::CRegistryStore store;
     const char* key = Key();
@@ -69,7 +68,7 @@ bool ModguardSettingsDialog::OnInitDialog() {
     return true;
 }
 
-void ModguardSettingsDialog::ApplyEnablingRules() {
+void CModguardSettingsDlg::ApplyEnablingRules() {
     const bool logging = IsDlgButtonChecked(IDC_LOG_TO_FILE) == ui::BST_CHECKED;
     EnableDlgItem(IDC_LOG_PATH, logging);
     EnableDlgItem(IDC_BROWSE_LOG, logging);
@@ -79,24 +78,24 @@ void ModguardSettingsDialog::ApplyEnablingRules() {
     EnableDlgItem(IDC_APPLY, changed_);
 }
 
-std::string ModguardSettingsDialog::LogPath() const {
+std::string CModguardSettingsDlg::LogPath() const {
     return GetDlgItemText(IDC_LOG_PATH, kPathChars + 1);
 }
 
-void ModguardSettingsDialog::OnMarkChanged() {
+void CModguardSettingsDlg::OnMarkChanged() {
     changed_ = true;
     ApplyEnablingRules();
 }
 
-void ModguardSettingsDialog::OnLogToFile() {
+void CModguardSettingsDlg::OnLogToFile() {
     OnMarkChanged();
 }
 
-void ModguardSettingsDialog::OnPathChanged() {
+void CModguardSettingsDlg::OnPathChanged() {
     OnMarkChanged();
 }
 
-void ModguardSettingsDialog::OnBrowse() {
+void CModguardSettingsDlg::OnBrowse() {
     ui::OpenFileRequest request;
     request.title = "Select file";
     request.flags = ui::OFN_EXPLORER;
@@ -107,7 +106,7 @@ void ModguardSettingsDialog::OnBrowse() {
     }
 }
 
-void ModguardSettingsDialog::OnView() {
+void CModguardSettingsDlg::OnView() {
     std::array<char, win::MAX_PATH> windowsDir{};
     const win::UINT length =
         win::GetWindowsDirectoryA(windowsDir.data(), static_cast<win::UINT>(windowsDir.size()));
@@ -120,7 +119,7 @@ void ModguardSettingsDialog::OnView() {
     ProcessRunner().RunAndWait(editor, LogPath(), true);
 }
 
-void ModguardSettingsDialog::OnDelete() {
+void CModguardSettingsDlg::OnDelete() {
     const std::string path = LogPath();
     if (MessageBox("Are you sure to delete log file " + path + " ?", "Warning",
                    ui::MB_YESNOCANCEL) == ui::IDYES) {
@@ -128,7 +127,7 @@ void ModguardSettingsDialog::OnDelete() {
     }
 }
 
-void ModguardSettingsDialog::OnApply() {
+void CModguardSettingsDlg::OnApply() {
     halvern::CRegistryStore store;
     const char* key = Key();
     const win::DWORD logToFile = IsDlgButtonChecked(IDC_LOG_TO_FILE) == ui::BST_CHECKED ? 1 : 0;
@@ -148,7 +147,7 @@ void ModguardSettingsDialog::OnApply() {
     ApplyEnablingRules();
 }
 
-void ModguardSettingsDialog::OnCancel() {
+void CModguardSettingsDlg::OnCancel() {
     if (changed_) {
         const int answer = MessageBox("Changes had been made. Apply before leaving ?", "Warning",
                                       ui::MB_YESNOCANCEL);

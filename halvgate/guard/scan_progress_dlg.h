@@ -10,12 +10,12 @@
 
 namespace halvgate {
 
-class ScanProgressDialog : public ui::Dialog {
+class CScanProgressDlg : public ui::Dialog {
   public:
-    explicit ScanProgressDialog(ui::Dialog* owner);
+    explicit CScanProgressDlg(ui::Dialog* owner);
 
-    // The dialog's template (scan_progress_dialog_template.cpp); its ids are in
-    // scan_progress_dialog_ids.h.
+    // The dialog's template (scan_progress_dlg_template.cpp); its ids are in
+    // scan_progress_dlg_ids.h.
     static const ui::DialogTemplate& Template();
 
     void SetCaption(const std::string& caption) { SetWindowText(caption); }
