@@ -7,7 +7,7 @@
 
 #include "common/vxd_protocol.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "tests/halvgate/mainwindow/win9x_fixture.h"
 #include "ui/backend.h"
 #include "ui/headless/headless_backend.h"
@@ -88,7 +88,8 @@ expect rows IDC_ITEM_LIST 3
         for (int row = 0; row < 3; ++row) {
             std::vector<std::string> line;
             for (int column = 0; column < 14; ++column) {
-                line.push_back(dialog.List(halvgate::IDC_ITEM_LIST).GetItemText(row, column));
+                line.push_back(dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST)
+                                   .GetItemText(row, column));
             }
             shown.push_back(line);
         }

@@ -8,7 +8,7 @@
 #include "common/vxd_protocol.h"
 #include "halvgate/driver/vxd_client.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
-#include "halvgate/res/protected_items_dialog_ids.h"
+#include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "platform/sim/fault_injecting_system.h"
 #include "tests/halvgate/mainwindow/win9x_fixture.h"
 
@@ -72,7 +72,7 @@ expect focused IDC_PATH
         whileOpen = calls_.Codes();
         onWhileOpen = ProtectionOn();
         freeWhileOpen = SessionFree();
-        const ui::ListView& list = dialog.List(halvgate::IDC_ITEM_LIST);
+        const ui::ListView& list = dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST);
         ASSERT_EQ(list.GetColumnCount(), 14);
         EXPECT_EQ(list.GetColumn(3).heading, "Recursive");
         EXPECT_EQ(list.GetColumn(13).heading, "Invisible");
@@ -127,7 +127,7 @@ expect focused IDC_PATH
     bool onWhileOpen = false;
     script.Call([&](ui::Dialog& dialog) {
         onWhileOpen = ProtectionOn();
-        EXPECT_EQ(dialog.List(halvgate::IDC_ITEM_LIST).GetColumnCount(), 0);
+        EXPECT_EQ(dialog.List(halvgate::protected_items_dlg::IDC_ITEM_LIST).GetColumnCount(), 0);
     });
     script.Append("click IDC_CLOSE");
     const auto transcript = Run(script);
@@ -145,13 +145,13 @@ TEST_F(Win9xStartUpTest, ALogonPasswordIsAskedAndTheListFilledOnceItIsGiven) {
     SetLogonPassword("secret");
     auto script = Steps(R"(
 expect dialog 142
-expect checked IDC_LOGIN_DISABLE_PROTECTION
-type IDC_LOGIN_PASSWORD wrong
-click IDC_LOGIN_OK
+expect checked IDC_DISABLE_PROTECTION
+type IDC_PASSWORD wrong
+click IDC_OK
 answer ok
 expect dialog 142
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD secret
+click IDC_OK
 expect dialog 102
 expect rows IDC_ITEM_LIST 1
 )");
@@ -171,8 +171,8 @@ TEST_F(Win9xStartUpTest, LoginOnlyClosesRightAfterTheLoginAndLeavesProtectionOff
     const auto transcript = Run(R"(
 expect dialog 142
 click IDC_LOGIN_ONLY
-type IDC_LOGIN_PASSWORD secret
-click IDC_LOGIN_OK
+type IDC_PASSWORD secret
+click IDC_OK
 )");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
@@ -271,7 +271,7 @@ escape
 
 TEST_F(Win9xStartUpTest, ALoginClosedWithoutThePasswordEndsTheWindowWithProtectionOn) {
     SetLogonPassword("secret");
-    const auto transcript = Run("expect dialog 142\nclick IDC_LOGIN_CLOSE");
+    const auto transcript = Run("expect dialog 142\nclick IDC_CLOSE");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(ClosedBeforeUse(transcript)) << transcript.ToText();
     EXPECT_TRUE(ProtectionOn());
