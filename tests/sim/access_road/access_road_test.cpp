@@ -19,62 +19,18 @@
 #include "common/password_codec.h"
 #include "platform/sim/sim_system.h"
 #include "sim/drivers/nt/nt_driver_store.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/shell_machine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using halvern_test::ReadHostFile;
+using halvern_test::ShellQuoted;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class AccessRoad : public testing::Test {
+class AccessRoad : public halvern_test::ShellMachineTest {
   protected:
-    AccessRoad() {
-        const char* build = std::getenv("HALVERN_BUILD_DIR");
-        bin_ =
-            build != nullptr ? fs::path(build) / "bin" : halvern_test::TestMachine::BinDirectory();
-        std::string pattern = (fs::temp_directory_path() / "halvern-road-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        machine_ = dir_ / "machine";
-        EXPECT_EQ(Shell(Tool() + " init > " + Quoted((dir_ / "init.out").string())), 0);
-    }
-    ~AccessRoad() override {
-        if (std::getenv("HALVERN_KEEP_TEST_MACHINE") == nullptr) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
-    }
-
-    // Runs a shell command with the machine in its environment; its exit code.
-    int Shell(const std::string& command) const {
-        const std::string line =
-            "export HALVERN_MACHINE=" + Quoted(machine_.string()) + "; " + command;
-        const int status = std::system(line.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Tool() const { return Quoted((bin_ / "halvern-machine").string()); }
-
-    // Writes a headless script and returns the environment that plays it.
-    std::string Headless(const std::string& name, const std::string& script) const {
-        const fs::path file = dir_ / (name + ".script");
-        std::ofstream(file) << script;
-        return "HALVERN_UI=headless HALVERN_SCRIPT=" + Quoted(file.string()) +
-               " HALVERN_TRANSCRIPT=" + Quoted((dir_ / (name + ".transcript")).string());
-    }
-    std::string Transcript(const std::string& name) const {
-        return ReadText(dir_ / (name + ".transcript"));
-    }
+    AccessRoad() : ShellMachineTest("halvern-road") {}
 
     // Halvgate adds C:\DATA\* with Read restricted and the action given, applies and closes.
     void ProtectData(const char* actionControl) {
@@ -89,8 +45,7 @@ answer ok
 expect message "Changes had been applied successfully" "Success!"
 click IDC_CLOSE
 )";
-        ASSERT_EQ(Shell(Headless("halvgate", script) + " " + Quoted((bin_ / "halvgate").string()) +
-                        " > /dev/null"),
+        ASSERT_EQ(Shell(Headless("halvgate", script) + " " + Program("halvgate") + " > /dev/null"),
                   0);
         EXPECT_EQ(Transcript("halvgate").find("failure"), std::string::npos)
             << Transcript("halvgate");
@@ -103,8 +58,8 @@ click IDC_CLOSE
         const int code = Shell(Headless(name, answer) + " " + Tool() +
                                " access read 'C:\\DATA\\A.TXT' --process EXPLORER.EXE --timeout 30"
                                " > " +
-                               Quoted(out.string()));
-        verdict = ReadText(out);
+                               ShellQuoted(out.string()));
+        verdict = ReadHostFile(out);
         return code;
     }
 
@@ -121,10 +76,6 @@ click IDC_CLOSE
         }
         return true;
     }
-
-    fs::path bin_;
-    fs::path dir_;
-    fs::path machine_;
 };
 
 constexpr const char* kPrompt =
@@ -174,7 +125,7 @@ TEST_F(AccessRoad, SeveralAgentsAtOnceEachAnswerTheirOwnSlot) {
     // The agents start a little late, so that both accesses are surely held at once.
     const fs::path launcher =
         machine_ / "drives" / "c" / "Program Files" / "Halvern" / "halvask.exe";
-    std::string text = ReadText(launcher);
+    std::string text = ReadHostFile(launcher);
     ASSERT_EQ(text.rfind("#!/bin/sh\n", 0), 0u);
     text.insert(10, "sleep 0.3\n");
     std::ofstream(launcher) << text;
@@ -183,15 +134,15 @@ TEST_F(AccessRoad, SeveralAgentsAtOnceEachAnswerTheirOwnSlot) {
         Tool() + " access read 'C:\\DATA\\A.TXT' --process EXPLORER.EXE --timeout 30";
     auto one = [&](const std::string& name, const char* answer) {
         return "( " + Headless(name, answer) + " " + access + " > " +
-               Quoted((dir_ / (name + ".out")).string()) + "; echo $? > " +
-               Quoted((dir_ / (name + ".code")).string()) + " )";
+               ShellQuoted((dir_ / (name + ".out")).string()) + "; echo $? > " +
+               ShellQuoted((dir_ / (name + ".code")).string()) + " )";
     };
     ASSERT_EQ(
         Shell(one("first", "answer yes\n") + " & " + one("second", "answer no\n") + " & wait"), 0);
-    EXPECT_EQ(ReadText(dir_ / "first.code"), "0\n");
-    EXPECT_EQ(ReadText(dir_ / "second.code"), "1\n");
-    const std::string first = ReadText(dir_ / "first.out");
-    const std::string second = ReadText(dir_ / "second.out");
+    EXPECT_EQ(ReadHostFile(dir_ / "first.code"), "0\n");
+    EXPECT_EQ(ReadHostFile(dir_ / "second.code"), "1\n");
+    const std::string first = ReadHostFile(dir_ / "first.out");
+    const std::string second = ReadHostFile(dir_ / "second.out");
     EXPECT_EQ(first.rfind("allowed: the user answered Yes in slot ", 0), 0u) << first;
     EXPECT_EQ(second.rfind("denied: the user answered No in slot ", 0), 0u) << second;
     // Held at the same time, so in different slots.

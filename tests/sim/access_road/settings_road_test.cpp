@@ -20,68 +20,26 @@
 #include "common/registry_keys.h"
 #include "common/registry_store.h"
 #include "platform/sim/sim_system.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/shell_machine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using halvern_test::ReadHostFile;
+using halvern_test::ShellQuoted;
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class SettingsRoad : public testing::Test {
+class SettingsRoad : public halvern_test::ShellMachineTest {
   protected:
-    SettingsRoad() {
-        const char* build = std::getenv("HALVERN_BUILD_DIR");
-        bin_ =
-            build != nullptr ? fs::path(build) / "bin" : halvern_test::TestMachine::BinDirectory();
-        std::string pattern = (fs::temp_directory_path() / "halvern-settings-road-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        machine_ = dir_ / "machine";
-        EXPECT_EQ(Shell(Tool() + " init > /dev/null"), 0);
-    }
-    ~SettingsRoad() override {
-        if (std::getenv("HALVERN_KEEP_TEST_MACHINE") == nullptr) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
-    }
+    SettingsRoad() : ShellMachineTest("halvern-settings-road") {}
 
-    int Shell(const std::string& command) const {
-        const std::string line =
-            "export HALVERN_MACHINE=" + Quoted(machine_.string()) + "; " + command;
-        const int status = std::system(line.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Tool() const { return Quoted((bin_ / "halvern-machine").string()); }
-    std::string Headless(const std::string& name, const std::string& script) const {
-        const fs::path file = dir_ / (name + ".script");
-        std::ofstream(file) << script;
-        return "HALVERN_UI=headless HALVERN_SCRIPT=" + Quoted(file.string()) +
-               " HALVERN_TRANSCRIPT=" + Quoted((dir_ / (name + ".transcript")).string());
-    }
-    std::string Transcript(const std::string& name) const {
-        return ReadText(dir_ / (name + ".transcript"));
-    }
     // Halvgate played by a script; its transcript must hold no failure.
     void RunHalvgate(const std::string& name, const std::string& script) {
-        EXPECT_EQ(Shell(Headless(name, script) + " " + Quoted((bin_ / "halvgate").string()) +
-                        " > /dev/null"),
-                  0);
+        EXPECT_EQ(Shell(Headless(name, script) + " " + Program("halvgate") + " > /dev/null"), 0);
         EXPECT_FALSE(Has(Transcript(name), "FAIL")) << Transcript(name);
     }
     // `halvern-machine access read PATH`; Halvask, if started, answers with `answer`.
@@ -89,16 +47,12 @@ class SettingsRoad : public testing::Test {
              const std::string& answer, std::string& verdict) {
         const fs::path out = dir_ / (name + ".out");
         const int code =
-            Shell(Headless(name, answer) + " " + Tool() + " access read " + Quoted(path) + " " +
-                  options + " --timeout 30 < /dev/null > " + Quoted(out.string()));
-        verdict = ReadText(out);
+            Shell(Headless(name, answer) + " " + Tool() + " access read " + ShellQuoted(path) +
+                  " " + options + " --timeout 30 < /dev/null > " + ShellQuoted(out.string()));
+        verdict = ReadHostFile(out);
         return code;
     }
     fs::path Host(const char* relative) const { return machine_ / "drives" / "c" / relative; }
-
-    fs::path bin_;
-    fs::path dir_;
-    fs::path machine_;
 };
 
 // The issue's scenario, from a fresh machine to the kept answer.
@@ -144,7 +98,7 @@ click IDC_CLOSE
 )");
 
     // The item file's header: checksum right, and the settings.
-    const std::string file = ReadText(Host("WINDOWS/DO2000IF.CFG"));
+    const std::string file = ReadHostFile(Host("WINDOWS/DO2000IF.CFG"));
     ASSERT_EQ(file.size(), 102u + 2 * 402u);
     halvern::ConfigHeader header;
     std::memcpy(header.bytes.data(), file.data(), halvern::ConfigHeader::kSize);
@@ -159,11 +113,11 @@ click IDC_CLOSE
     EXPECT_FALSE(Has(file, "beta"));
 
     // The registry's hotkey values, and what zuvud.dll was told.
-    const std::string hklm = ReadText(machine_ / "registry" / "HKLM.reg");
+    const std::string hklm = ReadHostFile(machine_ / "registry" / "HKLM.reg");
     EXPECT_TRUE(Has(hklm, "\"bHotkeyLogin\"=hex:01,00,00,00")) << hklm;
     EXPECT_TRUE(Has(hklm, "\"HotkeyLoginShiftState\"=hex:00,00,00,c0")) << hklm;
     EXPECT_TRUE(Has(hklm, "\"HotkeyLoginCharacter\"=hex:48,00,00,00")) << hklm;
-    const std::string zuvud = ReadText(machine_ / "log" / "zuvud.log");
+    const std::string zuvud = ReadHostFile(machine_ / "log" / "zuvud.log");
     EXPECT_TRUE(Has(zuvud, "SetIdleTime(1, 300)") || Has(zuvud, "SetIdleTime 1 300")) << zuvud;
     EXPECT_TRUE(Has(zuvud, "RefreshSettings")) << zuvud;
 

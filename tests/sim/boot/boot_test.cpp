@@ -18,24 +18,14 @@
 #include "common/registry_store.h"
 #include "platform/sim/sim_system.h"
 #include "sim/drivers/nt/nt_driver_store.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/shell_machine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using halvern_test::ReadHostFile;
+using halvern_test::ShellQuoted;
 
 // An item file: the default header with idle activation after 600 s, and two items.
 std::string ItemFile() {
@@ -55,16 +45,9 @@ std::string ItemFile() {
     return bytes;
 }
 
-class BootTest : public testing::Test {
+class BootTest : public halvern_test::ShellMachineTest {
   protected:
-    BootTest() {
-        const char* build = std::getenv("HALVERN_BUILD_DIR");
-        bin_ =
-            build != nullptr ? fs::path(build) / "bin" : halvern_test::TestMachine::BinDirectory();
-        std::string pattern = (fs::temp_directory_path() / "halvern-boot-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        machine_ = dir_ / "machine";
-        EXPECT_EQ(Tool("init"), 0);
+    BootTest() : ShellMachineTest("halvern-boot") {
         std::string error;
         auto machine = winsim::Machine::Open(machine_, error);
         machine->MutableSettings().drives['D'] = {"drives/d"};
@@ -77,22 +60,17 @@ class BootTest : public testing::Test {
     }
     ~BootTest() override {
         Tool("shutdown");  // never leave a Halvidle behind
-        if (std::getenv("HALVERN_KEEP_TEST_MACHINE") == nullptr) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
     }
+    using ShellMachineTest::Tool;
 
     // Runs `halvern-machine ARGS` with the machine and `environment` set; its exit code. Its
     // standard output is kept for Output().
     int Tool(const std::string& args, const std::string& environment = "") {
         const fs::path out = dir_ / "tool.out";
-        const std::string line = "export HALVERN_MACHINE=" + Quoted(machine_.string()) + "; " +
-                                 environment + " " + Quoted((bin_ / "halvern-machine").string()) +
-                                 " " + args + " > " + Quoted(out.string()) + " 2>&1";
-        const int status = std::system(line.c_str());
-        output_ = ReadText(out);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = Shell(environment + " " + Tool() + " " + args + " > " +
+                               ShellQuoted(out.string()) + " 2>&1");
+        output_ = ReadHostFile(out);
+        return code;
     }
     const std::string& Output() const { return output_; }
 
@@ -124,16 +102,6 @@ class BootTest : public testing::Test {
         const auto state = simnt::NtDriverStore(machine_).Read();
         return state && state->protectionOn;
     }
-    // Writes a headless script and returns the environment that plays it.
-    std::string Headless(const std::string& script) const {
-        std::ofstream(dir_ / "halvgate.script") << script;
-        return "HALVERN_UI=headless HALVERN_SCRIPT=" + Quoted((dir_ / "halvgate.script").string()) +
-               " HALVERN_TRANSCRIPT=" + Quoted((dir_ / "halvgate.transcript").string());
-    }
-
-    fs::path bin_;
-    fs::path dir_;
-    fs::path machine_;
     std::string output_;
 };
 
@@ -144,7 +112,7 @@ TEST_F(BootTest, ACustomConfigurationIdleTimeHotkeyAndShutdown) {
     WriteNumber(halvern::reg::kHotkeyLoginShiftState, 0xC0000000);
     WriteNumber(halvern::reg::kHotkeyLoginCharacter, 'L');
 
-    ASSERT_EQ(Tool("boot", Headless("escape\n")), 0) << Output();
+    ASSERT_EQ(Tool("boot", Headless("halvgate", "escape\n")), 0) << Output();
     EXPECT_NE(Output().find("It sent to \\\\.\\Halvgate:\n"
                             "  IOCTL_HALVGATE_LOADER_QUERY  (answered 0)\n"
                             "  IOCTL_HALVGATE_LOADER_START\n"
@@ -176,10 +144,11 @@ TEST_F(BootTest, ACustomConfigurationIdleTimeHotkeyAndShutdown) {
               "hotkey login (Alt+Ctrl+L): Halvgate started (C:\\Program "
               "Files\\Halvern\\halvgate.exe)\n");
     const fs::path transcript = dir_ / "halvgate.transcript";
-    for (int i = 0; i < 1000 && ReadText(transcript).find("close 102") == std::string::npos; ++i) {
+    for (int i = 0; i < 1000 && ReadHostFile(transcript).find("close 102") == std::string::npos;
+         ++i) {
         std::system("sleep 0.01");
     }
-    EXPECT_NE(ReadText(transcript).find("open 102"), std::string::npos)
+    EXPECT_NE(ReadHostFile(transcript).find("open 102"), std::string::npos)
         << "Halvgate's main window opened";
 
     EXPECT_EQ(Tool("shutdown"), 0);
@@ -202,7 +171,7 @@ TEST_F(BootTest, ACustomConfigurationIdleTimeHotkeyAndShutdown) {
     EXPECT_EQ(Tool("shutdown"), 0);
 
     // The library's log holds every call and action of both sessions.
-    const std::string log = ReadText(machine_ / "log" / "zuvud.log");
+    const std::string log = ReadHostFile(machine_ / "log" / "zuvud.log");
     for (const char* expected :
          {" SetIdleTime 1 600\n",
           " StartRun: login hotkey Alt+Ctrl+L on, activate hotkey no key off\n",
