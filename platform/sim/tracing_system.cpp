@@ -85,7 +85,7 @@ bool IsDeviceName(win::LPCSTR name) {
 }  // namespace
 
 TracingSystem::TracingSystem(win::ISystem& inner, std::string name, int fd)
-    : inner_(inner), name_(std::move(name)), fd_(fd) {}
+    : ForwardingSystem(inner), name_(std::move(name)), fd_(fd) {}
 
 TracingSystem::~TracingSystem() {
     if (ownsFd_) {
@@ -123,100 +123,15 @@ void TracingSystem::Line(const std::string& call, const std::string& result) {
     (void)written;
 }
 
-// Files, folders, drives, version and clock: not traced.
-win::HFILE TracingSystem::_lopen(win::LPCSTR path, int mode) {
-    return inner_._lopen(path, mode);
-}
-win::HFILE TracingSystem::_lcreat(win::LPCSTR path, int attributes) {
-    return inner_._lcreat(path, attributes);
-}
-win::UINT TracingSystem::_lread(win::HFILE file, win::LPVOID buffer, win::UINT count) {
-    return inner_._lread(file, buffer, count);
-}
-win::UINT TracingSystem::_lwrite(win::HFILE file, win::LPCSTR buffer, win::UINT count) {
-    return inner_._lwrite(file, buffer, count);
-}
-win::LONG TracingSystem::_llseek(win::HFILE file, win::LONG offset, int origin) {
-    return inner_._llseek(file, offset, origin);
-}
-win::HFILE TracingSystem::_lclose(win::HFILE file) {
-    return inner_._lclose(file);
-}
-int TracingSystem::_unlink(const char* path) {
-    return inner_._unlink(path);
-}
-win::BOOL TracingSystem::FlushFileBuffers(win::HANDLE file) {
-    return inner_.FlushFileBuffers(file);
-}
-win::BOOL TracingSystem::MoveFileExA(win::LPCSTR from, win::LPCSTR to, win::DWORD flags) {
-    return inner_.MoveFileExA(from, to, flags);
-}
-win::BOOL TracingSystem::CreateDirectoryA(win::LPCSTR path, win::SECURITY_ATTRIBUTES* security) {
-    return inner_.CreateDirectoryA(path, security);
-}
-win::DWORD TracingSystem::GetFileAttributesA(win::LPCSTR path) {
-    return inner_.GetFileAttributesA(path);
-}
-win::HANDLE TracingSystem::FindFirstFileA(win::LPCSTR pattern, win::WIN32_FIND_DATAA* data) {
-    return inner_.FindFirstFileA(pattern, data);
-}
-win::BOOL TracingSystem::FindNextFileA(win::HANDLE find, win::WIN32_FIND_DATAA* data) {
-    return inner_.FindNextFileA(find, data);
-}
-win::BOOL TracingSystem::FindClose(win::HANDLE find) {
-    return inner_.FindClose(find);
-}
-win::UINT TracingSystem::GetWindowsDirectoryA(win::LPSTR buffer, win::UINT size) {
-    return inner_.GetWindowsDirectoryA(buffer, size);
-}
-win::UINT TracingSystem::GetSystemDirectoryA(win::LPSTR buffer, win::UINT size) {
-    return inner_.GetSystemDirectoryA(buffer, size);
-}
-win::DWORD TracingSystem::GetLogicalDrives() {
-    return inner_.GetLogicalDrives();
-}
-win::UINT TracingSystem::GetDriveTypeA(win::LPCSTR root) {
-    return inner_.GetDriveTypeA(root);
-}
-win::BOOL TracingSystem::GetVersionExA(win::OSVERSIONINFOA* info) {
-    return inner_.GetVersionExA(info);
-}
-void TracingSystem::GetSystemTime(win::SYSTEMTIME* time) {
-    inner_.GetSystemTime(time);
-}
-win::DWORD TracingSystem::GetTickCount() {
-    return inner_.GetTickCount();
-}
-void TracingSystem::Sleep(win::DWORD milliseconds) {
-    inner_.Sleep(milliseconds);
-}
-win::DWORD TracingSystem::GetCurrentProcessId() {
-    return inner_.GetCurrentProcessId();
-}
-win::BOOL TracingSystem::PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
-                                      win::UINT filterMax, win::UINT remove) {
-    return inner_.PeekMessageA(msg, window, filterMin, filterMax, remove);
-}
-win::BOOL TracingSystem::TranslateMessage(const win::MSG* msg) {
-    return inner_.TranslateMessage(msg);
-}
-win::LRESULT TracingSystem::DispatchMessageA(const win::MSG* msg) {
-    return inner_.DispatchMessageA(msg);
-}
-win::BOOL TracingSystem::PostThreadMessageA(win::DWORD threadId, win::UINT message,
-                                            win::WPARAM wParam, win::LPARAM lParam) {
-    return inner_.PostThreadMessageA(threadId, message, wParam, lParam);
-}
-
 // The registry.
 win::LONG TracingSystem::RegOpenKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) {
-    const win::LONG status = inner_.RegOpenKeyA(key, subKey, result);
+    const win::LONG status = Inner().RegOpenKeyA(key, subKey, result);
     Line("RegOpenKeyA(" + Key(key) + ", " + Text(subKey) + ")",
          Status(status) + (status == 0 && result != nullptr ? ", key " + Key(*result) : ""));
     return status;
 }
 win::LONG TracingSystem::RegCreateKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) {
-    const win::LONG status = inner_.RegCreateKeyA(key, subKey, result);
+    const win::LONG status = Inner().RegCreateKeyA(key, subKey, result);
     Line("RegCreateKeyA(" + Key(key) + ", " + Text(subKey) + ")",
          Status(status) + (status == 0 && result != nullptr ? ", key " + Key(*result) : ""));
     return status;
@@ -224,26 +139,26 @@ win::LONG TracingSystem::RegCreateKeyA(win::HKEY key, win::LPCSTR subKey, win::H
 win::LONG TracingSystem::RegQueryValueExA(win::HKEY key, win::LPCSTR name, win::LPDWORD reserved,
                                           win::LPDWORD type, win::LPBYTE data, win::LPDWORD size) {
     const std::string asked = size != nullptr ? std::to_string(*size) : "NULL";
-    const win::LONG status = inner_.RegQueryValueExA(key, name, reserved, type, data, size);
+    const win::LONG status = Inner().RegQueryValueExA(key, name, reserved, type, data, size);
     Line("RegQueryValueExA(" + Key(key) + ", " + Text(name) + ", buffer " + asked + " bytes)",
          Status(status) + (size != nullptr ? ", size " + std::to_string(*size) : ""));
     return status;
 }
 win::LONG TracingSystem::RegSetValueExA(win::HKEY key, win::LPCSTR name, win::DWORD reserved,
                                         win::DWORD type, const win::BYTE* data, win::DWORD size) {
-    const win::LONG status = inner_.RegSetValueExA(key, name, reserved, type, data, size);
+    const win::LONG status = Inner().RegSetValueExA(key, name, reserved, type, data, size);
     Line("RegSetValueExA(" + Key(key) + ", " + Text(name) + ", type " + std::to_string(type) +
              ", " + std::to_string(size) + " bytes)",
          Status(status));
     return status;
 }
 win::LONG TracingSystem::RegDeleteValueA(win::HKEY key, win::LPCSTR name) {
-    const win::LONG status = inner_.RegDeleteValueA(key, name);
+    const win::LONG status = Inner().RegDeleteValueA(key, name);
     Line("RegDeleteValueA(" + Key(key) + ", " + Text(name) + ")", Status(status));
     return status;
 }
 win::LONG TracingSystem::RegCloseKey(win::HKEY key) {
-    const win::LONG status = inner_.RegCloseKey(key);
+    const win::LONG status = Inner().RegCloseKey(key);
     Line("RegCloseKey(" + Key(key) + ")", Status(status));
     return status;
 }
@@ -253,7 +168,7 @@ win::HANDLE TracingSystem::CreateFileA(win::LPCSTR name, win::DWORD access, win:
                                        win::SECURITY_ATTRIBUTES* security, win::DWORD disposition,
                                        win::DWORD flags, win::HANDLE templateFile) {
     const win::HANDLE handle =
-        inner_.CreateFileA(name, access, share, security, disposition, flags, templateFile);
+        Inner().CreateFileA(name, access, share, security, disposition, flags, templateFile);
     if (IsDeviceName(name)) {
         Line("CreateFileA(" + Text(name) + ", access " + Hex(access) + ", disposition " +
                  std::to_string(disposition) + ", flags " + Hex(flags) + ")",
@@ -267,7 +182,7 @@ win::BOOL TracingSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, wi
                                          win::DWORD inSize, win::LPVOID out, win::DWORD outSize,
                                          win::LPDWORD bytesReturned, win::OVERLAPPED* overlapped) {
     const win::BOOL ok =
-        inner_.DeviceIoControl(device, code, in, inSize, out, outSize, bytesReturned, overlapped);
+        Inner().DeviceIoControl(device, code, in, inSize, out, outSize, bytesReturned, overlapped);
     Line("DeviceIoControl(" + Pointer(device) + ", code " + Hex(code) + ", in " +
              std::to_string(inSize) + " bytes, out " + std::to_string(outSize) + " bytes)",
          Bool(ok) + (ok && bytesReturned != nullptr
@@ -276,46 +191,42 @@ win::BOOL TracingSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, wi
     return ok;
 }
 win::BOOL TracingSystem::CloseHandle(win::HANDLE handle) {
-    const win::BOOL ok = inner_.CloseHandle(handle);
+    const win::BOOL ok = Inner().CloseHandle(handle);
     Line("CloseHandle(" + Pointer(handle) + ")", Bool(ok));
     return ok;
 }
 
 // Libraries.
 win::HMODULE TracingSystem::GetModuleHandleA(win::LPCSTR name) {
-    const win::HMODULE module = inner_.GetModuleHandleA(name);
+    const win::HMODULE module = Inner().GetModuleHandleA(name);
     Line(
         "GetModuleHandleA(" + Text(name) + ")",
         module != nullptr ? Pointer(module) : "NULL, error " + std::to_string(win::GetLastError()));
     return module;
 }
 win::HMODULE TracingSystem::LoadLibraryA(win::LPCSTR name) {
-    const win::HMODULE module = inner_.LoadLibraryA(name);
+    const win::HMODULE module = Inner().LoadLibraryA(name);
     Line(
         "LoadLibraryA(" + Text(name) + ")",
         module != nullptr ? Pointer(module) : "NULL, error " + std::to_string(win::GetLastError()));
     return module;
 }
 win::FARPROC TracingSystem::GetProcAddress(win::HMODULE module, win::LPCSTR name) {
-    const win::FARPROC proc = inner_.GetProcAddress(module, name);
+    const win::FARPROC proc = Inner().GetProcAddress(module, name);
     Line("GetProcAddress(" + Pointer(module) + ", " + Text(name) + ")",
          proc != nullptr ? std::string("found")
                          : "NULL, error " + std::to_string(win::GetLastError()));
     return proc;
 }
 win::BOOL TracingSystem::FreeLibrary(win::HMODULE module) {
-    const win::BOOL ok = inner_.FreeLibrary(module);
+    const win::BOOL ok = Inner().FreeLibrary(module);
     Line("FreeLibrary(" + Pointer(module) + ")", Bool(ok));
     return ok;
-}
-win::DWORD TracingSystem::GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer,
-                                             win::DWORD size) {
-    return inner_.GetModuleFileNameA(module, buffer, size);
 }
 
 // Processes.
 win::UINT TracingSystem::WinExec(win::LPCSTR commandLine, win::UINT show) {
-    const win::UINT result = inner_.WinExec(commandLine, show);
+    const win::UINT result = Inner().WinExec(commandLine, show);
     Line("WinExec(" + Text(commandLine) + ", " + std::to_string(show) + ")",
          std::to_string(result) + (result > 31 ? " (started)" : " (failed)"));
     return result;
@@ -329,14 +240,14 @@ win::BOOL TracingSystem::CreateProcessA(win::LPCSTR application, win::LPSTR comm
                                         win::PROCESS_INFORMATION* info) {
     const std::string line = Text(commandLine);
     const win::BOOL ok =
-        inner_.CreateProcessA(application, commandLine, processSecurity, threadSecurity,
-                              inheritHandles, flags, environment, currentDirectory, startup, info);
+        Inner().CreateProcessA(application, commandLine, processSecurity, threadSecurity,
+                               inheritHandles, flags, environment, currentDirectory, startup, info);
     Line("CreateProcessA(" + Text(application) + ", " + line + ")",
          Bool(ok) + (ok && info != nullptr ? ", process " + Pointer(info->hProcess) : ""));
     return ok;
 }
 win::DWORD TracingSystem::WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) {
-    const win::DWORD result = inner_.WaitForSingleObject(handle, milliseconds);
+    const win::DWORD result = Inner().WaitForSingleObject(handle, milliseconds);
     // A poll that finds the process still running says nothing new.
     if (milliseconds != 0 || result != win::WAIT_TIMEOUT) {
         Line(
@@ -348,7 +259,7 @@ win::DWORD TracingSystem::WaitForSingleObject(win::HANDLE handle, win::DWORD mil
     return result;
 }
 win::BOOL TracingSystem::GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) {
-    const win::BOOL ok = inner_.GetExitCodeProcess(process, exitCode);
+    const win::BOOL ok = Inner().GetExitCodeProcess(process, exitCode);
     Line("GetExitCodeProcess(" + Pointer(process) + ")",
          Bool(ok) + (ok && exitCode != nullptr ? ", exit code " + std::to_string(*exitCode) : ""));
     return ok;

@@ -6,17 +6,17 @@
 //     HALVERN_TRACE=/tmp/t.log lines are appended to that file (several programs may share it)
 //
 // File calls, the clock, the version and the message queue (polled every few milliseconds by
-// some programs) pass through silently.
+// some programs) pass through silently: the tracer overrides only the calls it traces.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "platform/system.h"
+#include "platform/forwarding_system.h"
 
 namespace winsim {
 
-class TracingSystem : public win::ISystem {
+class TracingSystem : public win::ForwardingSystem {
   public:
     // `name` labels the lines (the program); `fd` receives them and is not closed.
     TracingSystem(win::ISystem& inner, std::string name, int fd);
@@ -28,26 +28,6 @@ class TracingSystem : public win::ISystem {
     ~TracingSystem() override;
     TracingSystem(const TracingSystem&) = delete;
     TracingSystem& operator=(const TracingSystem&) = delete;
-
-    win::HFILE _lopen(win::LPCSTR path, int mode) override;
-    win::HFILE _lcreat(win::LPCSTR path, int attributes) override;
-    win::UINT _lread(win::HFILE file, win::LPVOID buffer, win::UINT count) override;
-    win::UINT _lwrite(win::HFILE file, win::LPCSTR buffer, win::UINT count) override;
-    win::LONG _llseek(win::HFILE file, win::LONG offset, int origin) override;
-    win::HFILE _lclose(win::HFILE file) override;
-    int _unlink(const char* path) override;
-    win::BOOL FlushFileBuffers(win::HANDLE file) override;
-    win::BOOL MoveFileExA(win::LPCSTR from, win::LPCSTR to, win::DWORD flags) override;
-    win::BOOL CreateDirectoryA(win::LPCSTR path, win::SECURITY_ATTRIBUTES* security) override;
-    win::DWORD GetFileAttributesA(win::LPCSTR path) override;
-    win::HANDLE FindFirstFileA(win::LPCSTR pattern, win::WIN32_FIND_DATAA* data) override;
-    win::BOOL FindNextFileA(win::HANDLE find, win::WIN32_FIND_DATAA* data) override;
-    win::BOOL FindClose(win::HANDLE find) override;
-    win::UINT GetWindowsDirectoryA(win::LPSTR buffer, win::UINT size) override;
-    win::UINT GetSystemDirectoryA(win::LPSTR buffer, win::UINT size) override;
-    win::DWORD GetLogicalDrives() override;
-    win::UINT GetDriveTypeA(win::LPCSTR root) override;
-    win::BOOL GetVersionExA(win::OSVERSIONINFOA* info) override;
 
     win::LONG RegOpenKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) override;
     win::LONG RegCreateKeyA(win::HKEY key, win::LPCSTR subKey, win::HKEY* result) override;
@@ -70,7 +50,6 @@ class TracingSystem : public win::ISystem {
     win::HMODULE LoadLibraryA(win::LPCSTR name) override;
     win::FARPROC GetProcAddress(win::HMODULE module, win::LPCSTR name) override;
     win::BOOL FreeLibrary(win::HMODULE module) override;
-    win::DWORD GetModuleFileNameA(win::HMODULE module, win::LPSTR buffer, win::DWORD size) override;
 
     win::UINT WinExec(win::LPCSTR commandLine, win::UINT show) override;
     win::BOOL CreateProcessA(win::LPCSTR application, win::LPSTR commandLine,
@@ -81,23 +60,10 @@ class TracingSystem : public win::ISystem {
                              win::PROCESS_INFORMATION* info) override;
     win::DWORD WaitForSingleObject(win::HANDLE handle, win::DWORD milliseconds) override;
     win::BOOL GetExitCodeProcess(win::HANDLE process, win::LPDWORD exitCode) override;
-    win::DWORD GetCurrentProcessId() override;
-
-    win::BOOL PeekMessageA(win::MSG* msg, win::HWND window, win::UINT filterMin,
-                           win::UINT filterMax, win::UINT remove) override;
-    win::BOOL TranslateMessage(const win::MSG* msg) override;
-    win::LRESULT DispatchMessageA(const win::MSG* msg) override;
-    win::BOOL PostThreadMessageA(win::DWORD threadId, win::UINT message, win::WPARAM wParam,
-                                 win::LPARAM lParam) override;
-
-    void GetSystemTime(win::SYSTEMTIME* time) override;
-    win::DWORD GetTickCount() override;
-    void Sleep(win::DWORD milliseconds) override;
 
   private:
     void Line(const std::string& call, const std::string& result);
 
-    win::ISystem& inner_;
     std::string name_;
     int fd_;
     bool ownsFd_ = false;
