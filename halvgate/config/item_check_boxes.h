@@ -1,21 +1,30 @@
-// The check boxes of the protected items window that show an item's access rights, in the
-// order of halvern::kAccessRights.
+// The check boxes and action radio buttons that show one item's mask in an item editor, named
+// by what they mean. The protected items window gives its controls through an adapter
+// (halvgate/mainwindow/protected_items_check_boxes.h), so that the item conversions know no
+// window and no control id.
 #pragma once
 
-#include <iterator>
-
-#include "common/item_rights.h"
-#include "halvgate/mainwindow/protected_items_dlg_ids.h"
+#include <cstddef>
 
 namespace halvgate {
 
-constexpr int kRightCheckBoxIds[] = {
-    protected_items_dlg::IDC_RIGHT_CREATE,        protected_items_dlg::IDC_RIGHT_OPEN,
-    protected_items_dlg::IDC_RIGHT_READ,          protected_items_dlg::IDC_RIGHT_WRITE_MODIFY,
-    protected_items_dlg::IDC_RIGHT_WRITE_APPEND,  protected_items_dlg::IDC_RIGHT_EXECUTE,
-    protected_items_dlg::IDC_RIGHT_RENAME,        protected_items_dlg::IDC_RIGHT_DELETE,
-    protected_items_dlg::IDC_RIGHT_SET_ATTRIBUTE,
+enum class ItemCheckBox {
+    Invisible,
+    Recursive,  // Windows 9x layout only
+    ActionPrompt,
+    ActionAskPassword,
+    ActionDisable,
 };
-static_assert(std::size(kRightCheckBoxIds) == halvern::kAccessRightCount);
+
+class ItemCheckBoxes {
+  public:
+    virtual ~ItemCheckBoxes() = default;
+
+    // The box of the access right halvern::kAccessRights[right].
+    virtual bool IsRightChecked(std::size_t right) const = 0;
+    virtual void CheckRight(std::size_t right, bool checked) = 0;
+    virtual bool IsChecked(ItemCheckBox box) const = 0;
+    virtual void Check(ItemCheckBox box, bool checked) = 0;
+};
 
 }  // namespace halvgate

@@ -11,6 +11,7 @@
 #include "halvgate/mainwindow/item_list_helper.h"
 #include "halvgate/mainwindow/item_list_sorter.h"
 #include "halvgate/mainwindow/list_view_item_rows.h"
+#include "halvgate/mainwindow/protected_items_check_boxes.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "halvgate/res/icon_resources.h"
@@ -148,12 +149,13 @@ void CProtectedItemsDlg::OnListClick() {
     std::uint32_t mask = 0;
     CItemConverter converter;
     const ListViewItemRows rows(ItemList());
+    ProtectedItemsCheckBoxes boxes(*this);
     if (IsWindows9x()) {
         converter.MaskFromRow9x(rows, row, mask);
-        converter.MaskToCheckBoxes9x(*this, mask);
+        converter.MaskToCheckBoxes9x(boxes, mask);
     } else {
         converter.MaskFromRow(rows, row, mask);
-        converter.MaskToCheckBoxes(*this, mask);
+        converter.MaskToCheckBoxes(boxes, mask);
     }
     EnableRights();
     ApplyOpenLock();
@@ -357,10 +359,11 @@ void CProtectedItemsDlg::OnWriteAppendClicked() {
 std::uint32_t CProtectedItemsDlg::MaskFromEditor() {
     std::uint32_t mask = 0;
     CItemConverter converter;
+    const ProtectedItemsCheckBoxes boxes(*this);
     if (IsWindows9x()) {
-        converter.MaskFromCheckBoxes9x(*this, mask);
+        converter.MaskFromCheckBoxes9x(boxes, mask);
     } else {
-        converter.MaskFromCheckBoxes(*this, mask);
+        converter.MaskFromCheckBoxes(boxes, mask);
     }
     return mask;
 }

@@ -35,4 +35,15 @@ check "$forbidden_local" "${portable[@]}" "${framework[@]}"
 if [ $status -ne 0 ]; then
     echo "The lines above include Linux-only or simulator code into portable code." >&2
 fi
+
+# The item data does not hang off the UI: Halvgate's configuration layer includes no dialog,
+# no window's ids and nothing of the dialog framework.
+portable_status=$status
+status=0
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(ui/|halvgate/(mainwindow|access|settings|guard)/)' \
+    "$root/halvgate/config"
+if [ $status -ne 0 ]; then
+    echo "The lines above make halvgate/config depend on a window or the dialog framework." >&2
+fi
+[ $portable_status -eq 0 ] || status=$portable_status
 exit $status

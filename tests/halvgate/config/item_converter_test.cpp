@@ -7,6 +7,7 @@
 
 #include "common/item_columns.h"
 #include "common/vector_item_rows.h"
+#include "halvgate/mainwindow/protected_items_check_boxes.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
 #include "ui/dialog.h"
@@ -26,6 +27,7 @@ class ItemConverterTest : public ::testing::Test {
   protected:
     ui::Dialog window_{CProtectedItemsDlg::Template()};
     halvern::VectorItemRows rows_;
+    ProtectedItemsCheckBoxes boxes_{window_};
     CItemConverter converter_;
 
     void UseLayout(bool layout9x) {
@@ -69,7 +71,7 @@ TEST_F(ItemConverterTest, CheckBoxesGiveTheItemMasksOfTheExamples) {
     for (const Case& c : cases) {
         SetBoxes(c.checked, c.action);
         std::uint32_t mask = 0;
-        EXPECT_EQ(converter_.MaskFromCheckBoxes(window_, mask), 1);
+        EXPECT_EQ(converter_.MaskFromCheckBoxes(boxes_, mask), 1);
         EXPECT_EQ(mask, c.mask);
     }
 }
@@ -78,7 +80,7 @@ TEST_F(ItemConverterTest, UncheckedRecursiveOn9xGivesItsMaskAndDriverMask) {
     UseLayout(true);
     SetBoxes({}, IDC_ACTION_DISABLE);
     std::uint32_t mask = 0;
-    EXPECT_EQ(converter_.MaskFromCheckBoxes9x(window_, mask), 1);
+    EXPECT_EQ(converter_.MaskFromCheckBoxes9x(boxes_, mask), 1);
     EXPECT_EQ(mask, 0xFFFEFFFFu);
 
     converter_.MaskToRow9x(rows_, mask, 1, 0);
@@ -91,13 +93,13 @@ TEST_F(ItemConverterTest, UncheckedRecursiveOn9xGivesItsMaskAndDriverMask) {
     EXPECT_EQ(record.Number(), 1u);
 
     SetBoxes({IDC_RIGHT_RECURSIVE}, IDC_ACTION_DISABLE);
-    converter_.MaskFromCheckBoxes9x(window_, mask);
+    converter_.MaskFromCheckBoxes9x(boxes_, mask);
     EXPECT_EQ(mask, 0xFFFFFFFFu);
 }
 
 TEST_F(ItemConverterTest, MaskWithBothActionBitsClearChecksPromptAndAskPassword) {
     UseLayout(false);
-    converter_.MaskToCheckBoxes(window_, 0xFFF3FFFE);
+    converter_.MaskToCheckBoxes(boxes_, 0xFFF3FFFE);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_ACTION_PROMPT), ui::BST_CHECKED);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_ACTION_ASK_PASSWORD), ui::BST_CHECKED);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_ACTION_DISABLE), ui::BST_UNCHECKED);
@@ -108,7 +110,7 @@ TEST_F(ItemConverterTest, MaskWithBothActionBitsClearChecksPromptAndAskPassword)
     converter_.MaskToRow(rows_, 0xFFF3FFFE, 1, 0);
     EXPECT_EQ(rows_.CellText(0, 2), "Prompt");
 
-    converter_.MaskToCheckBoxes9x(window_, 0xFFFEDFFF);
+    converter_.MaskToCheckBoxes9x(boxes_, 0xFFFEDFFF);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_ACTION_DISABLE), ui::BST_CHECKED);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_RIGHT_INVISIBLE), ui::BST_CHECKED);
     EXPECT_EQ(window_.IsDlgButtonChecked(IDC_RIGHT_RECURSIVE), ui::BST_UNCHECKED);
