@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/guard/fuzz_machine.h"
+#include "fuzz/support/fuzz_machine.h"
 #include "halvgate/guard/module_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const guard_fuzz::FuzzMachine& machine = guard_fuzz::TheMachine();
+    const halvern_fuzz::FuzzMachine& machine = halvern_fuzz::TheMachine();
     machine.Write("drives/c/WINDOWS/DO2000MF.CFG", data, size);
     std::vector<std::string> authorized, unauthorized;
     halvgate::ModuleListFile file;

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "fuzz/guard/fuzz_machine.h"
+#include "fuzz/support/fuzz_machine.h"
 #include "halvgate/guard/safe_module_name.h"
 #include "halvgate/guard/safe_module_scanner.h"
 
@@ -18,7 +18,7 @@ constexpr const char* kFile = "C:\\SAFEMOD.CFG";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const guard_fuzz::FuzzMachine& machine = guard_fuzz::TheMachine();
+    const halvern_fuzz::FuzzMachine& machine = halvern_fuzz::TheMachine();
     machine.Write("drives/c/SAFEMOD.CFG", data, size);
     machine.Write("drives/c/SCAN/Prog.exe", data, 0);
     bool stop = false;

@@ -1,4 +1,5 @@
-// One simulated NT machine for a fuzz target's whole run, installed as the platform.
+// One simulated NT machine for a fuzz target's whole run, installed as the platform, for the
+// targets whose parsers read their bytes from a file of the machine.
 #pragma once
 
 #include <stdlib.h>
@@ -13,7 +14,7 @@
 #include "platform/sim/machine.h"
 #include "platform/sim/sim_system.h"
 
-namespace guard_fuzz {
+namespace halvern_fuzz {
 
 struct FuzzMachine {
     std::filesystem::path dir;
@@ -33,7 +34,11 @@ inline FuzzMachine& TheMachine() {
         FuzzMachine m;
         std::string pattern =
             (std::filesystem::temp_directory_path() / "halvern-fuzz-XXXXXX").string();
-        m.dir = ::mkdtemp(pattern.data());
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "cannot make a folder from %s\n", pattern.c_str());
+            std::abort();
+        }
+        m.dir = pattern;
         std::string error;
         auto created = winsim::Machine::Create(m.dir, winsim::Family::Nt, error);
         if (!created) {
@@ -47,4 +52,4 @@ inline FuzzMachine& TheMachine() {
     return machine;
 }
 
-}  // namespace guard_fuzz
+}  // namespace halvern_fuzz
