@@ -18,7 +18,11 @@ struct HalvernDeviceCall {
     std::uint32_t outSize;
     std::uint32_t bytesReturned;  // out: bytes written to `out` on success
     std::uint32_t error;          // out: the Win32 error when the call fails
+    std::uint32_t faults;         // in: kHalvernFault... bits a test platform set for the device
 };
+
+// The driver's writes of its own files fail, as on a full or write-protected disk.
+constexpr std::uint32_t kHalvernFaultDriverWrites = 1;
 
 // Exported as "HalvernDeviceControl": returns 1 on success, 0 on failure (with `error` set).
 using HalvernDeviceControlFn = int (*)(HalvernDeviceCall* call);

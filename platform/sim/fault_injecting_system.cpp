@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sim/device_abi.h"
+#include "platform/sim/sim_system.h"
 #include "platform/sim/text.h"
 #include "platform/sim/wildcard.h"
 #include "platform/win32_api.h"
@@ -48,6 +50,33 @@ void FaultInjectingSystem::DeviceNotLoaded(std::string deviceName) {
     missingDevices_.push_back(std::move(deviceName));
 }
 
+FaultInjectingSystem::~FaultInjectingSystem() {
+    Clear();
+}
+
+SimSystem* FaultInjectingSystem::Simulated() const {
+    // Through any other wrappers (a tracer) down to the simulated PC.
+    win::ISystem* system = &Inner();
+    while (system != nullptr) {
+        if (auto* sim = dynamic_cast<SimSystem*>(system)) {
+            return sim;
+        }
+        auto* wrapper = dynamic_cast<win::ForwardingSystem*>(system);
+        system = wrapper == nullptr ? nullptr : &wrapper->Inner();
+    }
+    return nullptr;
+}
+
+bool FaultInjectingSystem::DriverWritesFail(std::string deviceName) {
+    SimSystem* sim = Simulated();
+    if (sim == nullptr) {
+        return false;
+    }
+    sim->SetDeviceFaults(deviceName, kHalvernFaultDriverWrites);
+    driverWriteFaults_.push_back(std::move(deviceName));
+    return true;
+}
+
 void FaultInjectingSystem::MissingLibrary(std::string libraryName) {
     missingLibraries_.push_back(LibraryFileName(libraryName));
 }
@@ -69,6 +98,12 @@ void FaultInjectingSystem::Clear() {
     missingLibraries_.clear();
     missingExports_.clear();
     registryFaults_.clear();
+    if (SimSystem* sim = driverWriteFaults_.empty() ? nullptr : Simulated()) {
+        for (const std::string& device : driverWriteFaults_) {
+            sim->SetDeviceFaults(device, 0);
+        }
+    }
+    driverWriteFaults_.clear();
 }
 
 bool FaultInjectingSystem::PathMatches(const std::string& pattern, const std::string& path) {

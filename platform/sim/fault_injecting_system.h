@@ -21,9 +21,14 @@
 
 namespace winsim {
 
+class SimSystem;
+
 class FaultInjectingSystem : public win::ForwardingSystem {
   public:
     explicit FaultInjectingSystem(win::ISystem& inner) : ForwardingSystem(inner) {}
+    ~FaultInjectingSystem() override;
+    FaultInjectingSystem(const FaultInjectingSystem&) = delete;
+    FaultInjectingSystem& operator=(const FaultInjectingSystem&) = delete;
 
     // _lopen, _lcreat and CreateFileA (of files) on a matching path fail with `error`.
     void FailOpen(std::string pathPattern, win::DWORD error = win::ERROR_ACCESS_DENIED);
@@ -36,6 +41,10 @@ class FaultInjectingSystem : public win::ForwardingSystem {
     void DiskFullAfter(std::uint64_t bytes, std::string pathPattern = "*");
     // CreateFileA("\\.\NAME") fails with ERROR_FILE_NOT_FOUND, as for a driver not loaded.
     void DeviceNotLoaded(std::string deviceName);
+    // The simulated driver of that device cannot write its own files (its configuration file),
+    // as on a full or write-protected disk; it answers its requests as it then does. Works when
+    // a simulated PC lies beneath this wrapper (false otherwise, and nothing is set).
+    bool DriverWritesFail(std::string deviceName);
     // LoadLibraryA and GetModuleHandleA of the library fail with ERROR_MOD_NOT_FOUND.
     void MissingLibrary(std::string libraryName);
     // GetProcAddress of `exportName` in a library loaded through this wrapper fails with
@@ -88,6 +97,7 @@ class FaultInjectingSystem : public win::ForwardingSystem {
     win::HFILE Opened(win::HFILE file, win::LPCSTR path);
     bool OpenFails(win::LPCSTR path);
     bool LibraryMissing(win::LPCSTR name);
+    SimSystem* Simulated() const;
 
     std::vector<PathFault> openFaults_;
     LimitFault shortWrites_;
@@ -96,6 +106,7 @@ class FaultInjectingSystem : public win::ForwardingSystem {
     std::vector<std::string> missingLibraries_;
     std::vector<ExportFault> missingExports_;
     std::vector<ValueFault> registryFaults_;
+    std::vector<std::string> driverWriteFaults_;        // devices whose faults the SimSystem holds
     std::map<win::HFILE, std::string> filePaths_;       // files opened through the wrapper
     std::map<win::HMODULE, std::string> libraryNames_;  // libraries loaded through it
     int injected_ = 0;

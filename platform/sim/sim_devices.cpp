@@ -186,6 +186,8 @@ win::BOOL SimSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, win::L
     call.inSize = in == nullptr ? 0 : inSize;
     call.out = out;
     call.outSize = out == nullptr ? 0 : outSize;
+    const auto faults = deviceFaults_.find(open->lockName);
+    call.faults = faults == deviceFaults_.end() ? 0 : faults->second;
     bool ok = false;
     {
         FileLock lock(machine_.DeviceDirectory() / (open->lockName + ".lock"),
@@ -205,6 +207,14 @@ win::BOOL SimSystem::DeviceIoControl(win::HANDLE device, win::DWORD code, win::L
         *bytesReturned = returned;
     }
     return win::TRUE;
+}
+
+void SimSystem::SetDeviceFaults(const std::string& name, std::uint32_t faults) {
+    if (faults == 0) {
+        deviceFaults_.erase(ToLower(name));
+    } else {
+        deviceFaults_[ToLower(name)] = faults;
+    }
 }
 
 void SimSystem::TraceDeviceCall(const std::string& device, win::DWORD code, bool ok,

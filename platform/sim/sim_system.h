@@ -45,6 +45,10 @@ class SimSystem : public win::ISystem {
     // program sent. ProgramHost sets it from HALVERN_DEVICE_TRACE. Empty: no trace.
     void SetDeviceTrace(std::filesystem::path hostFile) { deviceTrace_ = std::move(hostFile); }
 
+    // Fault bits (kHalvernFault...) passed to every request of a device (case-insensitive
+    // name); 0 clears them. FaultInjectingSystem sets them.
+    void SetDeviceFaults(const std::string& name, std::uint32_t faults);
+
     // Registers an in-process device under a name (case-insensitive), found before the
     // machine's devices. With a family, it opens only on machines of that family.
     void RegisterDevice(std::string name, std::shared_ptr<IDevice> device,
@@ -203,6 +207,7 @@ class SimSystem : public win::ISystem {
     std::map<std::uintptr_t, OpenKey> keys_;
     std::uintptr_t nextKey_ = 0x100;
     std::map<std::string, RegisteredDevice> registeredDevices_;  // lower-case names
+    std::map<std::string, std::uint32_t> deviceFaults_;          // lower-case names
     std::map<std::string, std::shared_ptr<IDevice>> drivers_;    // by library path, loaded once
     std::map<win::HMODULE, Module> modules_;
     std::vector<std::shared_ptr<Child>> orphans_;  // closed while running: reaped later

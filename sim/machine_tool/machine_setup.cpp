@@ -7,6 +7,7 @@
 #include "platform/sim/host_file.h"
 #include "platform/sim/registry_hives.h"
 #include "platform/sim/text.h"
+#include "sim/drivers/9x/vxd_driver_store.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 
 namespace halvern_machine {
@@ -64,6 +65,39 @@ bool SetString(const winsim::RegistryHives& hives, winsim::Hive hive, const std:
         return false;
     }
     return true;
+}
+
+bool SetBinaryUnlessPresent(const winsim::RegistryHives& hives, const std::string& keyPath,
+                            const std::string& name, std::vector<std::uint8_t> data,
+                            std::string& error) {
+    const win::DWORD result =
+        hives.Update(winsim::Hive::LocalMachine, [&](winsim::RegKey& root, bool& changed) {
+            winsim::RegKey* key = &root;
+            for (const std::string& part : winsim::SplitPath(keyPath, "\\")) {
+                key = &key->CreateChild(part);
+            }
+            // A value the machine has already (rewire) is the user's: it stays.
+            if (key->FindValue(name) == nullptr) {
+                key->SetValue(winsim::RegValue{name, win::REG_BINARY, std::move(data)});
+                changed = true;
+            }
+            return win::DWORD{win::ERROR_SUCCESS};
+        });
+    if (result != win::ERROR_SUCCESS) {
+        error = "cannot write the registry value " + keyPath + "\\" + name + " (error " +
+                std::to_string(result) + ")";
+        return false;
+    }
+    return true;
+}
+
+// The legacy values of the VxD key as a fresh 9x install leaves them: the default
+// configuration location (a 1-byte code and an empty text stored as binary with its
+// terminator), and no copying back to a custom location.
+bool WriteVxdKeyDefaults(const winsim::RegistryHives& hives, std::string& error) {
+    return SetBinaryUnlessPresent(hives, kVxdKey, "LocationCode", {0}, error) &&
+           SetBinaryUnlessPresent(hives, kVxdKey, "CustomLocation", {0}, error) &&
+           SetBinaryUnlessPresent(hives, kVxdKey, "CustomModifiable", {0}, error);
 }
 
 bool CreateKey(const winsim::RegistryHives& hives, winsim::Hive hive, const std::string& keyPath,
@@ -153,7 +187,7 @@ bool WriteLauncher(const winsim::Machine& machine, const std::string& machinePat
 }
 
 bool InstallSuite(winsim::Machine& machine, const fs::path& binDir, std::vector<std::string>& notes,
-                  std::string& error) {
+                  std::string& error, std::uint32_t vxdCapacity) {
     for (const LauncherEntry& entry : Launchers()) {
         const fs::path program = binDir / entry.hostProgram;
         if (!WriteLauncher(machine, entry.machinePath, program, error)) {
@@ -175,7 +209,8 @@ bool InstallSuite(winsim::Machine& machine, const fs::path& binDir, std::vector<
     if (family == winsim::Family::Win9x &&
         (!CreateKey(hives, winsim::Hive::LocalMachine, kVxdKey, error) ||
          !SetString(hives, winsim::Hive::LocalMachine, kVxdKey, "ApplicationPath", kInstallDir,
-                    error))) {
+                    error) ||
+         !WriteVxdKeyDefaults(hives, error))) {
         return false;
     }
     if (!SetString(hives, winsim::Hive::ClassesRoot, "http\\shell\\open\\command", "",
@@ -194,6 +229,9 @@ bool InstallSuite(winsim::Machine& machine, const fs::path& binDir, std::vector<
     } else {
         settings.devices["nolx"] = {(binDir / "libhalvern_9x_driver.so").string(),
                                     winsim::Family::Win9x};
+        if (!sim9x::VxdDriverStore::Install(machine, vxdCapacity, error)) {
+            return false;
+        }
     }
 
     // The activation helper and the request-slot library, when they are built.

@@ -4,11 +4,13 @@
 // `halvern-machine init` and by the test machines of tests/support.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/sim/machine.h"
+#include "sim/drivers/9x/vxd_config.h"
 
 namespace halvern_machine {
 
@@ -36,9 +38,11 @@ bool WriteLauncher(const winsim::Machine& machine, const std::string& machinePat
 
 // Installs the suite into a machine made by Machine::Create, with programs and libraries from
 // `binDir`. Library files that are not built yet are skipped with a note; launchers are
-// written for every program, built or not. Saves the machine's settings.
+// written for every program, built or not. Saves the machine's settings. On a 9x machine the
+// driver's configuration file starts with `vxdCapacity` item slots.
 bool InstallSuite(winsim::Machine& machine, const std::filesystem::path& binDir,
-                  std::vector<std::string>& notes, std::string& error);
+                  std::vector<std::string>& notes, std::string& error,
+                  std::uint32_t vxdCapacity = sim9x::kDefaultCapacity);
 
 // The host path a Windows path of the machine names, creating missing folders on the way (new
 // components keep the given case).

@@ -12,9 +12,9 @@ namespace {
 // {"name", "one-line summary", "usage text", RunName};` (tool.h has the exit codes and helpers),
 // declare it in verbs.h and add one line here. CMake picks up every verb_*.cpp by itself.
 const Verb* const kVerbs[] = {
-    &kInitVerb,     &kInfoVerb,   &kShowVerb,     &kConfigVerb, &kAccessVerb,
-    &kDiskVerb,     &kRewireVerb, &kBootVerb,     &kIdleVerb,   &kHotkeyVerb,
-    &kShutdownVerb, &kRunVerb,    &kLocationVerb,
+    &kInitVerb,   &kInfoVerb,     &kShowVerb,   &kUsersVerb,    &kConfigVerb,
+    &kAccessVerb, &kDiskVerb,     &kRewireVerb, &kBootVerb,     &kIdleVerb,
+    &kHotkeyVerb, &kShutdownVerb, &kRunVerb,    &kLocationVerb,
 };
 
 const Verb* FindVerb(const std::string& name) {

@@ -12,6 +12,8 @@
 
 #include "platform/sim/sim_system.h"
 #include "platform/sim/tracing_system.h"
+#include "sim/drivers/9x/vxd_access_policy.h"
+#include "sim/drivers/9x/vxd_driver_store.h"
 #include "sim/drivers/nt/nt_access_attempt.h"
 #include "sim/machine_tool/verbs.h"
 
@@ -68,6 +70,30 @@ bool ParseSeconds(const std::string& text, std::chrono::milliseconds& out) {
     return out.count() > 0;
 }
 
+// On a 9x machine the driver decides alone, from its own item table: nothing is held and no
+// program is asked.
+int AccessOnVxd(const winsim::Machine& machine, const simnt::AccessRequest& request) {
+    if (machine.Settings().FindDevice("nolx") == nullptr) {
+        std::puts("allowed: no protection driver is loaded");
+        return kExitAllowed;
+    }
+    std::string path;
+    if (!winsim::Machine::Normalize(request.path, "C:\\", path)) {
+        Failure("access: '" + request.path + "' names no drive of the machine");
+        return kExitNotPlayed;
+    }
+    sim9x::VxdDriverStore store(machine.Directory());
+    const std::optional<sim9x::VxdDriverState> state = store.Read();
+    if (!state) {
+        Failure("access: the driver's state cannot be read: " + store.LastError());
+        return kExitNotPlayed;
+    }
+    const sim9x::VxdAccessDecision decision =
+        sim9x::DecideVxdAccess(*state, *request.operation, path);
+    std::printf("%s: %s\n", decision.allowed ? "allowed" : "denied", decision.reason.c_str());
+    return decision.allowed ? kExitAllowed : kExitDenied;
+}
+
 int RunAccess(const Arguments& args) {
     simnt::AccessRequest request;
     std::optional<std::string> password;
@@ -116,9 +142,8 @@ int RunAccess(const Arguments& args) {
     if (!machine) {
         return kExitNotPlayed;
     }
-    if (machine->Settings().family != winsim::Family::Nt) {
-        Failure("access: this is a Windows 9x machine; accesses are played for the NT driver");
-        return kExitNotPlayed;
+    if (machine->Settings().family == winsim::Family::Win9x) {
+        return AccessOnVxd(*machine, request);
     }
     if (machine->Settings().FindDevice("Halvgate") == nullptr) {
         std::puts("allowed: no protection driver is loaded");
@@ -165,11 +190,15 @@ extern const Verb kAccessVerb = {
     "(Execute), read (Read), write (Write (Modify)), append (Write (Append)), rename (Rename),\n"
     "delete (Delete), setattr (Set Attribute), dir (Invisible); cd and query are restricted\n"
     "by no right. docs/access-road.md says how paths and wildcards match.\n"
+    "On a 9x machine the 9x driver decides from its own item table: the first active item\n"
+    "that covers PATH (following its Recursive flag: a non-recursive item covers nothing in\n"
+    "sub-folders) and restricts the operation's right denies it, whatever its action, as\n"
+    "the 9x side has no prompt agent; --process, --password and --timeout are not used.\n"
     "Halvask inherits the environment: HALVERN_UI, HALVERN_SCRIPT and HALVERN_TRANSCRIPT\n"
     "choose how its question is shown and answered.\n"
     "Prints one line, \"allowed: ...\" or \"denied: ...\". Exit codes: 0 allowed, 1 denied,\n"
-    "2 wrong usage, 3 the access could not be played (no machine, a 9x machine, a path\n"
-    "without a drive or too long for a request).\n",
+    "2 wrong usage, 3 the access could not be played (no machine, a path without a drive\n"
+    "or too long for a request).\n",
     RunAccess};
 
 }  // namespace halvern_machine

@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "common/nt_protocol.h"
+#include "common/vxd_protocol.h"
 #include "platform/sim/host_file.h"
 #include "platform/sim/sim_system.h"
 #include "platform/win32_api.h"
+#include "sim/drivers/9x/vxd_config_file.h"
 #include "sim/machine_tool/machine_session.h"
 #include "sim/machine_tool/verbs.h"
 #include "sim/zuvud/zuvud_input.h"
@@ -22,7 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr win::DWORD kHvcheckPatienceMs = 60000;
-constexpr const char* kConfigFiles[] = {"DO2000IF.CFG", "DO2000MF.CFG"};
+// The files hvcheck may replace: the NT configuration files in the Windows folder, or the 9x
+// driver's configuration file in the system folder.
+struct ConfigFolder {
+    std::string folder;  // a Windows path
+    std::vector<std::string> names;
+};
+
+ConfigFolder ConfigFiles(const winsim::Machine& machine) {
+    const winsim::MachineSettings& settings = machine.Settings();
+    if (settings.family == winsim::Family::Win9x) {
+        return {settings.systemDir, {sim9x::kConfigFileName}};
+    }
+    return {settings.windowsDir, {"DO2000IF.CFG", "DO2000MF.CFG"}};
+}
 
 // What identifies one version of a file: a copy renamed into place is a new file.
 struct FileStamp {
@@ -43,15 +59,17 @@ FileStamp Stamp(const fs::path& path) {
             static_cast<std::int64_t>(info.st_size)};
 }
 
-fs::path WindowsFile(const winsim::Machine& machine, const char* name) {
+fs::path HostFile(const winsim::Machine& machine, const std::string& windowsPath) {
     winsim::HostPath where;
-    machine.Resolve(machine.Settings().windowsDir + "\\" + name, "C:\\", where);
+    machine.Resolve(windowsPath, "C:\\", where);
     return where.path;
 }
 
 // One line of the device trace as the report shows it: the code's name, and the answer of a
 // query or the error of a failed request.
 std::string DescribeTraceLine(const std::string& line) {
+    // The 9x driver's codes are its own small integers.
+    const bool vxd = line.rfind(std::string(halvern::kVxdDeviceName) + " ", 0) == 0;
     std::istringstream words(line);
     std::string device;
     std::string code;
@@ -60,9 +78,15 @@ std::string DescribeTraceLine(const std::string& line) {
     std::string answer;
     words >> device >> code >> outcome >> number >> answer;
     const unsigned long value = std::strtoul(code.c_str(), nullptr, 16);
-    const halvern::NtControlCode* entry =
-        halvern::FindNtControlCode(static_cast<win::DWORD>(value));
-    std::string text = "  " + (entry != nullptr ? std::string(entry->name) : code);
+    const char* name = nullptr;
+    if (vxd) {
+        const auto* entry = halvern::FindVxdControlCode(static_cast<win::DWORD>(value));
+        name = entry != nullptr ? entry->name : nullptr;
+    } else {
+        const auto* entry = halvern::FindNtControlCode(static_cast<win::DWORD>(value));
+        name = entry != nullptr ? entry->name : nullptr;
+    }
+    std::string text = "  " + (name != nullptr ? std::string(name) : code);
     if (outcome == "failed") {
         text += "  (failed, error " + number + ")";
     } else if (!answer.empty()) {
@@ -72,7 +96,8 @@ std::string DescribeTraceLine(const std::string& line) {
 }
 
 // Runs hvcheck once and reports what it sent to the driver and which configuration files it
-// replaced in the Windows folder. False when it could not be run.
+// replaced (in the Windows folder on NT, the 9x driver's file in the system folder on 9x). False
+// when it could not be run.
 bool RunHvcheck(const fs::path& machineDir) {
     std::string error;
     std::optional<winsim::Machine> machine = winsim::Machine::Open(machineDir, error);
@@ -80,9 +105,10 @@ bool RunHvcheck(const fs::path& machineDir) {
         Failure("boot: " + error);
         return false;
     }
-    FileStamp before[2];
-    for (int i = 0; i < 2; ++i) {
-        before[i] = Stamp(WindowsFile(*machine, kConfigFiles[i]));
+    const ConfigFolder files = ConfigFiles(*machine);
+    std::vector<FileStamp> before;
+    for (const std::string& name : files.names) {
+        before.push_back(Stamp(HostFile(*machine, files.folder + "\\" + name)));
     }
     const fs::path trace = machine->SessionDirectory() / "hvcheck.trace";
     std::error_code ec;
@@ -121,21 +147,22 @@ bool RunHvcheck(const fs::path& machineDir) {
     if (!lines || lines->empty()) {
         std::printf("It sent nothing to a driver.\n");
     } else {
-        std::printf("It sent to \\\\.\\Halvgate:\n");
+        const bool vxd = copy.Settings().family == winsim::Family::Win9x;
+        std::printf("It sent to \\\\.\\%s:\n", vxd ? halvern::kVxdDeviceName : "Halvgate");
         std::istringstream in(*lines);
         for (std::string line; std::getline(in, line);) {
             std::printf("%s\n", DescribeTraceLine(line).c_str());
         }
     }
     std::string copied;
-    for (int i = 0; i < 2; ++i) {
-        const FileStamp after = Stamp(WindowsFile(copy, kConfigFiles[i]));
+    for (std::size_t i = 0; i < files.names.size(); ++i) {
+        const FileStamp after = Stamp(HostFile(copy, files.folder + "\\" + files.names[i]));
         if (after.exists && !(after == before[i])) {
-            copied += std::string(copied.empty() ? "" : ", ") + kConfigFiles[i] + " (" +
+            copied += std::string(copied.empty() ? "" : ", ") + files.names[i] + " (" +
                       std::to_string(after.size) + " bytes)";
         }
     }
-    std::printf("It copied into %s: %s\n", copy.Settings().windowsDir.c_str(),
+    std::printf("It copied into %s: %s\n", files.folder.c_str(),
                 copied.empty() ? "nothing" : copied.c_str());
     return true;
 }

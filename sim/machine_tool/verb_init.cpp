@@ -1,5 +1,6 @@
-// halvern-machine init [--family nt|9x] [--force]: creates the machine with what the suite's
-// setup program leaves on a PC.
+// halvern-machine init [--family nt|9x] [--capacity N] [--force]: creates the machine with what
+// the suite's setup program leaves on a PC.
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -14,11 +15,28 @@ namespace fs = std::filesystem;
 int RunInit(const Arguments& args) {
     winsim::Family family = winsim::Family::Nt;
     bool force = false;
+    std::optional<std::uint32_t> capacity;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
         if (arg == "--force") {
             force = true;
+            continue;
+        }
+        if (arg == "--capacity" || arg.rfind("--capacity=", 0) == 0) {
+            if (arg == "--capacity" && i + 1 == args.size()) {
+                return UsageError("init", "--capacity needs a number of item slots");
+            }
+            const std::string text = arg == "--capacity" ? args[++i] : arg.substr(11);
+            std::uint32_t slots = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), slots);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+                slots < 1 || slots > sim9x::kMaxCapacity) {
+                return UsageError("init", "--capacity takes a number of item slots from 1 to " +
+                                              std::to_string(sim9x::kMaxCapacity) + ", not \"" +
+                                              text + "\"");
+            }
+            capacity = slots;
             continue;
         }
         if (arg == "--family") {
@@ -36,6 +54,10 @@ int RunInit(const Arguments& args) {
             return UsageError("init", "the family is nt or 9x, not \"" + value + "\"");
         }
         family = *parsed;
+    }
+    if (capacity && family != winsim::Family::Win9x) {
+        return UsageError("init",
+                          "--capacity is the 9x driver's item table: use it with --family 9x");
     }
 
     const fs::path dir = MachineDirectory();
@@ -67,7 +89,8 @@ int RunInit(const Arguments& args) {
         return Failure(error);
     }
     std::vector<std::string> notes;
-    if (!InstallSuite(*machine, BinDirectory(), notes, error)) {
+    if (!InstallSuite(*machine, BinDirectory(), notes, error,
+                      capacity.value_or(sim9x::kDefaultCapacity))) {
         return Failure(error);
     }
     std::printf("Created a Windows %s machine at %s\n", family == winsim::Family::Nt ? "NT" : "9x",
@@ -83,7 +106,7 @@ int RunInit(const Arguments& args) {
 
 extern const Verb kInitVerb = {
     "init", "create the machine (NT by default)",
-    "Usage: halvern-machine init [--family nt|9x] [--force]\n"
+    "Usage: halvern-machine init [--family nt|9x] [--capacity N] [--force]\n"
     "Creates the machine in $HALVERN_MACHINE (default $XDG_DATA_HOME/halvern/machine or\n"
     "~/.local/share/halvern/machine):\n"
     "drives C: (fixed) and A: (removable, no disk), C:\\WINDOWS and its system folder, the\n"
@@ -91,6 +114,8 @@ extern const Verb kInitVerb = {
     "uninst), Notepad and a web browser, the registry values a setup program leaves, the\n"
     "family's protection driver listed as loaded, and zuvud.dll and qtdrv.dll when built.\n"
     "  --family nt|9x  what GetVersionExA reports (default nt)\n"
+    "  --capacity N    9x only: the driver's item table holds N items (1 to 4096, default\n"
+    "                  256)\n"
     "  --force         replace an existing machine (its files are lost)\n",
     RunInit};
 

@@ -8,6 +8,7 @@ namespace halvern_machine {
 extern const Verb kInitVerb;
 extern const Verb kInfoVerb;
 extern const Verb kShowVerb;
+extern const Verb kUsersVerb;
 extern const Verb kConfigVerb;
 extern const Verb kAccessVerb;
 extern const Verb kDiskVerb;
