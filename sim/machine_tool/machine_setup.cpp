@@ -92,11 +92,10 @@ bool SetBinaryUnlessPresent(const winsim::RegistryHives& hives, const std::strin
 }
 
 // The legacy values of the VxD key as a fresh 9x install leaves them: the default
-// configuration location (a 1-byte code and an empty text stored as binary with its
-// terminator), and no copying back to a custom location.
+// configuration location (a 1-byte code; no custom location text is written, so none is
+// there to copy to), and no copying back to a custom location.
 bool WriteVxdKeyDefaults(const winsim::RegistryHives& hives, std::string& error) {
     return SetBinaryUnlessPresent(hives, kVxdKey, "LocationCode", {0}, error) &&
-           SetBinaryUnlessPresent(hives, kVxdKey, "CustomLocation", {0}, error) &&
            SetBinaryUnlessPresent(hives, kVxdKey, "CustomModifiable", {0}, error);
 }
 

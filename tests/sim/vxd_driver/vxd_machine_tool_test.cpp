@@ -101,7 +101,8 @@ TEST_F(VxdMachineToolTest, InitTakesTheCapacityOfTheItemTable) {
     // The legacy values a fresh 9x install leaves in the driver's key.
     const std::string hive = *winsim::ReadWholeFile(dir_ / "registry" / "HKLM.reg");
     EXPECT_TRUE(Has(hive, "\"LocationCode\"=hex:00")) << hive;
-    EXPECT_TRUE(Has(hive, "\"CustomLocation\"=hex:00")) << hive;
+    EXPECT_TRUE(Has(hive, "\"CustomModifiable\"=hex:00")) << hive;
+    EXPECT_FALSE(Has(hive, "\"CustomLocation\"")) << hive;
 
     ASSERT_EQ(Tool(dir_, "init --family 9x --force").exitCode, 0);
     EXPECT_EQ(ShowJson(dir_)["capacity"], 256);

@@ -43,9 +43,11 @@ std::vector<std::uint8_t> Dword(std::uint32_t value) {
 }
 
 std::vector<std::uint8_t> UserName(const std::string& name, std::vector<std::uint8_t> tail) {
-    std::vector<std::uint8_t> bytes(halvern::kVxdUserNameSize, 0);
+    std::vector<std::uint8_t> bytes(halvern::kVxdUserNameSize + tail.size(), 0);
     halvern::PutText(bytes, 0, halvern::kVxdUserNameSize, halvern::kVxdUserNameSize - 1, name);
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        bytes[halvern::kVxdUserNameSize + i] = tail[i];
+    }
     return bytes;
 }
 
