@@ -18,7 +18,9 @@
 #include <cstdlib>
 
 #include "common/nt_protocol.h"
+#include "common/vector_item_rows.h"
 #include "halvgate/access/login_dlg.h"
+#include "halvgate/driver/vxd_client.h"
 #include "halvgate/mainwindow/about_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
@@ -322,6 +324,70 @@ TEST_F(HalvgateWindowsTest, MainWindowSession) {
     EXPECT_EQ(window.DoModal(), IDCANCEL);
     EXPECT_TRUE(played);
     EXPECT_FALSE(pc.ReadFile("C:\\WINDOWS\\DO2000IF.CFG").empty());
+}
+
+// The main window on a Windows 9x machine: the 14 columns with the Recursive one, the 9x-only
+// controls shown and the NT-only ones hidden, an item added and applied to the driver's table.
+TEST(HalvgateWindows9xTest, MainWindowOn9x) {
+    using namespace halvgate;
+    halvgate::RegisterHalvgateResources();
+    halvern_test::TestMachine pc(winsim::Family::Win9x);
+    CProtectedItemsDlg window;
+    bool played = false;
+    InLoop(window, [&] {
+        ExpectWindowShowsTemplate(window);
+        EXPECT_TRUE(WidgetOf(window, "IDC_RIGHT_RECURSIVE")->isVisible());
+        EXPECT_FALSE(WidgetOf(window, "IDC_ACTION_PROMPT")->isVisible());
+        EXPECT_FALSE(WidgetOf(window, "IDC_ACTION_ASK_PASSWORD")->isVisible());
+        EXPECT_FALSE(WidgetOf(window, "IDC_SAFE_PROGRAMS")->isVisible());
+        auto* list = WidgetOf<QTreeWidget>(window, "IDC_ITEM_LIST");
+        ASSERT_NE(list, nullptr);
+        Settle();
+        ASSERT_EQ(list->columnCount(), 14);
+        EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("Recursive"));
+        const QFontMetrics metrics(list->header()->font());
+        for (int c = 0; c < 14; ++c) {
+            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(list->headerItem()->text(c)) + 8,
+                      list->header()->sectionSize(c));
+        }
+
+        auto* path = WidgetOf<QLineEdit>(window, "IDC_PATH");
+        path->setFocus();
+        QTest::keyClicks(path, "C:\\DATA\\*");
+        QTest::mouseClick(WidgetOf(window, "IDC_PRESET_NO_ACCESS"), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(window, "IDC_ADD_ITEM"), Qt::LeftButton);
+        path->selectAll();
+        QTest::keyClicks(path, "C:\\GAMES\\*.EXE");
+        QTest::mouseClick(WidgetOf(window, "IDC_PRESET_FULL_HIDDEN"), Qt::LeftButton);
+        EXPECT_TRUE(WidgetOf<QCheckBox>(window, "IDC_RIGHT_RECURSIVE")->isChecked());
+        QTest::mouseClick(WidgetOf(window, "IDC_ADD_ITEM"), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("No"));
+        EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("Yes"));
+        EXPECT_TRUE(list->topLevelItem(0)->icon(0).isNull());
+        SaveScreenshot(window, "main-window-9x.png");
+
+        QString message;
+        EXPECT_TRUE(
+            WithNextModal([&] { QTest::mouseClick(WidgetOf(window, "IDC_APPLY"), Qt::LeftButton); },
+                          [&](QWidget& box) {
+                              auto* messageBox = qobject_cast<QMessageBox*>(&box);
+                              ASSERT_NE(messageBox, nullptr);
+                              message = messageBox->windowTitle() + ": " + messageBox->text();
+                              messageBox->buttons().front()->click();
+                          }));
+        EXPECT_EQ(message, QStringLiteral("Information: Changes had been applied"));
+        played = true;
+        QTest::mouseClick(WidgetOf(window, "IDC_CLOSE"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window.DoModal(), IDCANCEL);
+    EXPECT_TRUE(played);
+    halvern::VectorItemRows table;
+    halvgate::CVxdClient().LoadItemsFromDriver(table, 0);
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.CellText(1, 0), "C:\\GAMES\\*.EXE");
 }
 
 // The settings dialogs: each control shown as its template says, the captions fitting, the

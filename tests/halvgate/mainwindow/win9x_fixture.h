@@ -1,4 +1,4 @@
-// A fresh Windows 9x machine with the 9x driver behind a recorder of its calls, the headless
+// A fresh Windows 9x machine with its simulated driver behind a recorder of its calls, the headless
 // backend and Halvgate's resources: a test scripts the user, runs the protected items window
 // and looks at the transcript, the calls in their order and what the driver keeps, which it
 // asks the driver itself through the client.
@@ -7,15 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/vector_item_rows.h"
 #include "common/vxd_protocol.h"
-#include "platform/sim/device.h"
 #include "tests/support/device_call_recorder.h"
 #include "tests/support/test_machine.h"
 #include "ui/dialog.h"
@@ -23,24 +20,6 @@
 #include "ui/headless/transcript.h"
 
 namespace halvgate_test {
-
-// Until the machine's own 9x driver is built: an in-memory one that answers what the window
-// asks.
-class FakeVxd : public winsim::IDevice {
-  public:
-    bool Control(HalvernDeviceCall& call) override;
-
-    bool switchOn = true;
-    std::uint8_t status = 0;
-    bool sessionInUse = false;
-    std::string locker;
-    std::uint16_t monitor = 0;
-    std::uint32_t capacity = 256;
-    std::uint32_t userCount = 0;
-    halvern::PasswordRecord password;
-    std::map<std::uint32_t, halvern::DriverItemRecord> table;  // by record number
-    halvern::DriverItemRecord lastStored;
-};
 
 class Win9xWindowTest : public ::testing::Test {
   protected:
@@ -68,7 +47,6 @@ class Win9xWindowTest : public ::testing::Test {
     void SetLogonPassword(const std::string& text);
 
     halvern_test::TestMachine pc_{winsim::Family::Win9x};
-    std::shared_ptr<FakeVxd> driver_ = std::make_shared<FakeVxd>();
     halvern_test::DeviceCallRecorder calls_{pc_.System()};
     win::ScopedSystem installed_{calls_};
 };

@@ -21,11 +21,12 @@ using Strings = std::vector<std::string>;
 using Win9xStartUpTest = Win9xWindowTest;
 
 // The requests of a start-up without users or logon password, in order, up to the load.
-const Codes kOpening = {halvern::NOLX_SET_SWITCH,     halvern::NOLX_GET_STATUS,
-                        halvern::NOLX_QUERY_SESSION,  halvern::NOLX_SET_SESSION,
-                        halvern::NOLX_GET_USER_COUNT, halvern::NOLX_SET_SESSION,
-                        halvern::NOLX_GET_CAPACITY,   halvern::NOLX_SET_MONITOR,
-                        halvern::NOLX_GET_PASSWORD,   halvern::NOLX_SET_SWITCH};
+// A fresh install's stored status is active, which start-up sets again.
+const Codes kOpening = {
+    halvern::NOLX_SET_SWITCH,    halvern::NOLX_GET_STATUS,   halvern::NOLX_SET_STATUS,
+    halvern::NOLX_QUERY_SESSION, halvern::NOLX_SET_SESSION,  halvern::NOLX_GET_USER_COUNT,
+    halvern::NOLX_SET_SESSION,   halvern::NOLX_GET_CAPACITY, halvern::NOLX_SET_MONITOR,
+    halvern::NOLX_GET_PASSWORD,  halvern::NOLX_SET_SWITCH};
 // What the destruction of a window that holds the session sends.
 const Codes kRelease = {halvern::NOLX_QUERY_SESSION, halvern::NOLX_SET_SESSION,
                         halvern::NOLX_SET_MONITOR};
@@ -91,7 +92,8 @@ expect focused IDC_PATH
     EXPECT_EQ(calls_.Codes(), Concat({whileOpen, {halvern::NOLX_SET_SWITCH}, kRelease}));
     const auto& calls = calls_.Calls();
     EXPECT_EQ(calls[0].in, std::vector<std::uint8_t>{1});
-    EXPECT_EQ(calls[9].in, std::vector<std::uint8_t>{0});
+    EXPECT_EQ(calls[2].in, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(calls[10].in, std::vector<std::uint8_t>{0});
     EXPECT_EQ(calls[calls.size() - 4].in, std::vector<std::uint8_t>{1});
     EXPECT_EQ(calls[calls.size() - 2].in, std::vector<std::uint8_t>(18, 0));
     EXPECT_EQ(calls.back().in, (std::vector<std::uint8_t>{0, 0}));
@@ -100,19 +102,18 @@ expect focused IDC_PATH
     EXPECT_TRUE(SessionFree());
 }
 
-TEST_F(Win9xStartUpTest, AnActiveStoredStatusIsSetAgainBeforeTheSessionIsQueried) {
+TEST_F(Win9xStartUpTest, AnInactiveStoredStatusIsLeftAsItIs) {
     {
         const win::ScopedSystem direct(pc_.System());
-        ASSERT_EQ(halvgate::CVxdClient().SetByteSetting(halvern::NOLX_SET_STATUS, 1), 0u);
+        ASSERT_EQ(halvgate::CVxdClient().SetByteSetting(halvern::NOLX_SET_STATUS, 0), 0u);
     }
     const auto transcript = Run("expect dialog 102\nclick IDC_CLOSE");
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     const Codes codes = calls_.Codes();
-    ASSERT_GE(codes.size(), 4u);
-    EXPECT_EQ(Codes(codes.begin(), codes.begin() + 4),
-              (Codes{halvern::NOLX_SET_SWITCH, halvern::NOLX_GET_STATUS, halvern::NOLX_SET_STATUS,
-                     halvern::NOLX_QUERY_SESSION}));
-    EXPECT_EQ(calls_.Calls()[2].in, std::vector<std::uint8_t>{1});
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(
+        Codes(codes.begin(), codes.begin() + 3),
+        (Codes{halvern::NOLX_SET_SWITCH, halvern::NOLX_GET_STATUS, halvern::NOLX_QUERY_SESSION}));
 }
 
 TEST_F(Win9xStartUpTest, WithNamedUsersTheWindowOpensEmptyWithoutLoginAndLeavesProtectionOn) {
@@ -134,8 +135,8 @@ expect focused IDC_PATH
     EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
     EXPECT_TRUE(onWhileOpen);
     EXPECT_EQ(calls_.Codes(), Concat({{halvern::NOLX_SET_SWITCH, halvern::NOLX_GET_STATUS,
-                                       halvern::NOLX_QUERY_SESSION, halvern::NOLX_SET_SESSION,
-                                       halvern::NOLX_GET_USER_COUNT},
+                                       halvern::NOLX_SET_STATUS, halvern::NOLX_QUERY_SESSION,
+                                       halvern::NOLX_SET_SESSION, halvern::NOLX_GET_USER_COUNT},
                                       kRelease}));
     EXPECT_TRUE(SessionFree());
 }
@@ -209,7 +210,7 @@ TEST_F(Win9xStartUpTest, ASessionLockedUnderANameRefusesTheWindowAndStaysLocked)
     EXPECT_EQ(Messages(transcript), Strings{"Sorry, session is locked by ADMINISTRATOR_OF|Error"});
     EXPECT_TRUE(ClosedBeforeUse(transcript));
     EXPECT_EQ(calls_.Codes(), (Codes{halvern::NOLX_SET_SWITCH, halvern::NOLX_GET_STATUS,
-                                     halvern::NOLX_QUERY_SESSION}));
+                                     halvern::NOLX_SET_STATUS, halvern::NOLX_QUERY_SESSION}));
     EXPECT_EQ(SessionLocker(), "ADMINISTRATOR_OF");
 }
 
