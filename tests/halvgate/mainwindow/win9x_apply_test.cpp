@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/registry_keys.h"
+#include "common/registry_store.h"
 #include "common/vxd_protocol.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/mainwindow/protected_items_dlg_ids.h"
@@ -154,6 +156,33 @@ click IDC_CLOSE
     // No box for the capacity; the table keeps every row of the list.
     EXPECT_EQ(Messages(transcript), Strings{kApplied});
     EXPECT_EQ(Table().RowCount(), 4);
+}
+
+// A custom location that asked to follow the driver's file gets it after each Apply.
+TEST_F(Win9xApplyTest, ApplyReflectsTheDriversFileToACustomLocationThatAskedForIt) {
+    {
+        const win::ScopedSystem direct(pc_.System());
+        halvern::CRegistryStore registry;
+        const std::uint8_t reflect = 2;
+        const std::string target = "C:\\CUSTOM\\HVCFG.CFG";
+        registry.WriteLegacyBinaryValue(halvern::reg::kLocationCode, &reflect, 1);
+        registry.WriteLegacyBinaryValue(halvern::reg::kCustomModifiable, &reflect, 1);
+        registry.WriteLegacyBinaryValue(halvern::reg::kCustomLocation, target.c_str(),
+                                        static_cast<win::DWORD>(target.size() + 1));
+    }
+    pc_.WriteFile("C:\\CUSTOM\\OLD.TXT", "");
+    const auto transcript = Run(R"(
+type IDC_PATH C:\REFLECTED
+click IDC_ADD_ITEM
+click IDC_APPLY
+answer ok
+click IDC_CLOSE
+)");
+    EXPECT_FALSE(transcript.HasFailures()) << transcript.ToText();
+    const Codes apply = FromLastUserCount(calls_.Codes());
+    EXPECT_NE(std::find(apply.begin(), apply.end(), halvern::NOLX_GET_CONFIG_PATH), apply.end());
+    EXPECT_NE(pc_.ReadFile("C:\\CUSTOM\\HVCFG.CFG").find("\\REFLECTED"), std::string::npos)
+        << pc_.ReadFile("C:\\CUSTOM\\HVCFG.CFG");
 }
 
 TEST_F(Win9xApplyTest, NamedUsersAtApplyRewriteTheSessionUsersTable) {
