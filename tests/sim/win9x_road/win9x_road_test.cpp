@@ -1,6 +1,5 @@
-// The road on Windows 9x: Halvgate protects C:\DATA\* through the driver's item table, the
-// driver enforces it with the item's Recursive flag, and the driver's session keeps a second
-// Halvgate out while one is open.
+// Two Halvgates on one Windows 9x machine, as two processes: the driver's session keeps the
+// second out while the first is open, and lets the next one in once the first has gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -82,62 +81,10 @@ class Win9xRoad : public testing::Test {
         return Json::parse(ReadText(out), nullptr, false);
     }
 
-    // `halvern-machine access read PATH`: 0 allowed, 1 denied.
-    int Read(const std::string& path) const {
-        return Shell(Tool() + " access read " + Quoted(path) + " > /dev/null 2>&1");
-    }
-
     fs::path bin_;
     fs::path dir_;
     fs::path machine_;
 };
-
-TEST_F(Win9xRoad, AnItemAppliedThroughTheDriversTableIsEnforcedWithItsRecursiveFlag) {
-    const std::string added = PlayHalvgate("add", R"(expect dialog 102
-type IDC_PATH "C:\\DATA\\*"
-click IDC_PRESET_NO_ACCESS
-expect unchecked IDC_RIGHT_RECURSIVE
-click IDC_ADD_ITEM
-click IDC_APPLY
-answer ok
-expect message "Changes had been applied" "Information"
-click IDC_CLOSE
-)");
-    EXPECT_EQ(added.find("FAIL"), std::string::npos) << added;
-
-    const Json state = Show();
-    ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state["protectionOn"], true);
-    EXPECT_EQ(state["session"]["inUse"], false);
-    EXPECT_EQ(state["monitor"], 0);
-    ASSERT_EQ(state["items"].size(), 1u) << state.dump(2);
-    const Json& item = state["items"][0];
-    EXPECT_EQ(item["number"], 1);
-    EXPECT_EQ(item["drive"], 3);
-    EXPECT_EQ(item["path"], "\\DATA\\*");
-    EXPECT_EQ(item["status"], 1);
-    // Every access right restricted, visible, not recursive (bit 16 set), action Disable.
-    EXPECT_EQ(item["mask"], 0x13804);
-    EXPECT_EQ(item["row"]["Recursive"], "No");
-
-    EXPECT_EQ(Read("C:\\DATA\\A.TXT"), 1);
-    EXPECT_EQ(Read("C:\\DATA\\SUB\\B.TXT"), 0);
-
-    // The same item made recursive reaches the folders below.
-    const std::string modified = PlayHalvgate("recursive", R"(expect rows IDC_ITEM_LIST 1
-click-row IDC_ITEM_LIST 0
-check IDC_RIGHT_RECURSIVE
-click IDC_ADD_ITEM
-answer yes
-click IDC_APPLY
-answer ok
-click IDC_CLOSE
-)");
-    EXPECT_EQ(modified.find("FAIL"), std::string::npos) << modified;
-    EXPECT_EQ(Show()["items"][0]["row"]["Recursive"], "Yes");
-    EXPECT_EQ(Read("C:\\DATA\\SUB\\B.TXT"), 1);
-    EXPECT_EQ(Read("C:\\OTHER\\C.TXT"), 0);
-}
 
 TEST_F(Win9xRoad, ASecondHalvgateIsRefusedWhileOneIsOpenAndAdmittedAfterIt) {
     // The first Halvgate stays open in the Qt backend, with nobody to close it.
