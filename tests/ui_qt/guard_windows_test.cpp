@@ -19,41 +19,12 @@
 #include "halvgate/guard/safe_programs_dlg.h"
 #include "halvgate/res/halvgate_resources.h"
 #include "tests/support/test_machine.h"
+#include "tests/ui_qt/dialog_window_checks.h"
 #include "tests/ui_qt/qt_test_support.h"
 #include "ui/qt/qt_screenshot.h"
 
 namespace ui::qttest {
 namespace {
-
-// Runs `body` once in the dialog's modal loop, after its window has come up.
-void InLoop(Dialog& dialog, std::function<void()> body) {
-    QTimer::singleShot(0, [&dialog, body = std::move(body)] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(dialog)));
-        body();
-    });
-}
-
-void SaveScreenshot(Dialog& dialog, const std::string& name) {
-    EXPECT_TRUE(ui::qtbackend::SaveScreenshot(dialog, ScreenshotFolder() + "/" + name));
-}
-
-// Every control is a widget with the model's visibility and state, inside the window.
-void ExpectWindowShowsTemplate(const Dialog& dialog) {
-    QWidget* window = WindowOf(dialog);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle().toStdString(), dialog.GetWindowText());
-    for (const Control* control : dialog.Controls()) {
-        if (control->Template().name.empty() || control->Template().name == "IDC_STATIC") {
-            continue;
-        }
-        SCOPED_TRACE(control->Template().name);
-        QWidget* widget = WidgetOf(dialog, control->Template().name.c_str());
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->isVisible(), control->IsVisible());
-        EXPECT_EQ(widget->isEnabled(), control->IsEnabled());
-        EXPECT_TRUE(window->rect().contains(widget->geometry()));
-    }
-}
 
 // Answers the message box that `action` brings up with the button whose text is `button`.
 QString Answer(const std::function<void()>& action, const QString& button) {
