@@ -54,6 +54,7 @@ TEST_F(GuardWindowsTest, ModguardSettings) {
     halvgate::CModguardSettingsDlg dialog;
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
+        ExpectTabOrderFollowsTemplate(dialog);
         QTest::mouseClick(WidgetOf(dialog, "IDC_LOG_TO_FILE"), Qt::LeftButton);
         EXPECT_TRUE(WidgetOf(dialog, "IDC_LOG_PATH")->isEnabled());
         EXPECT_TRUE(WidgetOf(dialog, "IDC_APPLY")->isEnabled());
@@ -73,6 +74,7 @@ TEST_F(GuardWindowsTest, SafePrograms) {
                                       "C:\\WINDOWS\\DO2000MF.CFG");
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
+        ExpectTabOrderFollowsTemplate(dialog);
         Settle();
         auto* left = WidgetOf<QTreeWidget>(dialog, "IDC_AUTHORIZED_LIST");
         auto* right = WidgetOf<QTreeWidget>(dialog, "IDC_UNAUTHORIZED_LIST");
@@ -100,6 +102,7 @@ TEST_F(GuardWindowsTest, InitializationScanRepaintsAndTakesStop) {
     int progressSeen = -1;
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
+        ExpectTabOrderFollowsTemplate(dialog);
         SaveScreenshot(dialog, "modguard-init.png");
         // While the scan runs, the progress window is up: it is shown, then Stop is clicked.
         QTimer watch;
