@@ -108,9 +108,12 @@ bool CProtectedItemsDlg::SaveToDriver9x() {
         return driver.SaveItemsToDriverForUser(*this, rows, sessionUserName_, lastItemIndex_);
     }
     const bool saved = driver.SaveItemsToDriver(*this, rows, lastItemIndex_);
-    // A custom location that asked to follow the driver's file gets it copied, whatever was
-    // stored.
-    CConfigReflection().ReflectToCustomLocation();
+    // A setup that asked for reflection gets the driver's file copied to its custom location.
+    // Only a whole rewrite is copied: a table the save left half-written would otherwise
+    // replace the good copy there.
+    if (saved) {
+        CConfigReflection().ReflectToCustomLocation();
+    }
     return saved;
 }
 

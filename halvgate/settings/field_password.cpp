@@ -15,6 +15,15 @@ FieldPassword::~FieldPassword() {
     halvern::CPasswordCodec::Wipe(text_.data(), text_.size());
 }
 
+void FieldPassword::CopyText(std::span<std::uint8_t> destination) const {
+    std::size_t i = 0;
+    for (; i < destination.size() && i < kMaxChars && text_[i] != '\0'; ++i) {
+        destination[i] = static_cast<std::uint8_t>(text_[i]);
+    }
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(i), destination.end(),
+              std::uint8_t{0});
+}
+
 void FieldPassword::Encode(std::span<win::BYTE, halvern::CPasswordCodec::kEncodedSize> encoded) {
     // The codec pads a copy in place; the field's own text stays comparable.
     std::array<char, kMaxChars + 1> padded = text_;

@@ -22,6 +22,8 @@ class FieldPassword {
 
     bool Empty() const { return text_[0] == '\0'; }
     bool SameAs(const FieldPassword& other) const { return text_ == other.text_; }
+    // The text as typed, NUL-padded to the destination's size (cut to it when longer).
+    void CopyText(std::span<std::uint8_t> destination) const;
     // The 16-byte encoded form.
     void Encode(std::span<win::BYTE, halvern::CPasswordCodec::kEncodedSize> encoded);
 

@@ -160,23 +160,10 @@ void CSettingsDlg::LoadNt() {
     SetDlgItemText(IDC_IDLE_MINUTES, std::to_string(working_.IdleTimeSeconds() / 60));
 }
 
-void CSettingsDlg::LoadWindows9x() {
-    // Windows 9x has no on-the-fly password and no action settings. The values themselves are
-    // the driver's and are read from it by the Windows 9x settings.
-    EnableDlgItem(IDC_IDLE_ACTIVATION, true);
-    ShowDlgItem(IDC_IDLE_ACTIVATION, true);
-    EnableDlgItem(IDC_IDLE_MINUTES, true);
-    ShowDlgItem(IDC_IDLE_MINUTES, true);
-    for (int id : {IDC_ACTION_SETTINGS.value, IDC_ACTION_SETTINGS_LABEL.value,
-                   IDC_FLY_PASSWORD.value, IDC_FLY_RETYPE.value, IDC_SAME_PASSWORD.value}) {
-        EnableDlgItem(id, false);
-        ShowDlgItem(id, false);
-    }
-}
-
 // The enabling rules, run after loading, after every change and after Apply.
 void CSettingsDlg::UpdateControls() {
-    EnableDlgItem(IDC_IDLE_MINUTES, IsDlgButtonChecked(IDC_IDLE_ACTIVATION) == ui::BST_CHECKED);
+    EnableDlgItem(IDC_IDLE_MINUTES,
+                  !idleLocked_ && IsDlgButtonChecked(IDC_IDLE_ACTIVATION) == ui::BST_CHECKED);
     EnableDlgItem(IDC_APPLY, changed_ != 0);
     const bool active = GetDlgItemText(IDC_STATUS, kStatusChars + 1) == kActive;
     EnableDlgItem(IDC_ACTIVATE, !active);

@@ -18,10 +18,14 @@
 #include <string>
 
 #include "common/nt_protocol.h"
+#include "common/vxd_protocol.h"
 #include "platform/win32_types.h"
 #include "ui/dialog.h"
 
 namespace halvgate {
+
+class CVxdClient;
+class FieldPassword;
 
 class CSettingsDlg : public ui::Dialog {
   public:
@@ -54,6 +58,8 @@ class CSettingsDlg : public ui::Dialog {
   protected:
     bool OnInitDialog() override;
     void OnClose() override;
+    // Windows 9x: the driver's values are read again each time the window shows or hides.
+    void OnShowWindow(bool show) override;
 
   private:
     static const ui::MessageMapEntry<CSettingsDlg> kMessageMap[];
@@ -61,7 +67,6 @@ class CSettingsDlg : public ui::Dialog {
     // Loading and the enabling rules (settings_dlg.cpp)
     void LoadProgramGuard();
     void LoadNt();
-    void LoadWindows9x();
     void UpdateControls();
     void SetChanged();
 
@@ -88,9 +93,19 @@ class CSettingsDlg : public ui::Dialog {
     bool Apply();
     void SaveProgramGuard();
     bool ApplyNt();
-    bool ApplyWindows9x();
     void UninstallNt();
+
+    // Windows 9x (settings_dlg_win9x.cpp)
+    void LoadWindows9x();
+    void RefreshFromDriver();
+    bool ApplyWindows9x();
+    // The logon password, or the session user's when the driver has named users; false when
+    // the driver refused it.
+    bool StoreWindows9xPassword(CVxdClient& driver, const FieldPassword& logon,
+                                std::uint8_t setFlag);
     void UninstallWindows9x();
+    halvern::VxdUserName SessionUser() const;
+    bool HasSessionUser() const;
 
     bool IsWindows9x() const;
 
@@ -100,6 +115,8 @@ class CSettingsDlg : public ui::Dialog {
     std::string itemFilePath_;
     std::array<char, kSessionUserNameSize> sessionUserName_{};
     MainWindowHooks mainWindow_;
+    // Windows 9x with named users: the idle controls stay disabled.
+    bool idleLocked_ = false;
 };
 
 }  // namespace halvgate

@@ -129,13 +129,6 @@ bool CSettingsDlg::ApplyNt() {
     return true;
 }
 
-bool CSettingsDlg::ApplyWindows9x() {
-    // The Windows 9x driver holds these settings; sending them to it comes with the Windows 9x
-    // settings. Until then nothing but the program guard values is applied here, and nothing
-    // stops Close.
-    return true;
-}
-
 // Close, and the window's close box.
 void CSettingsDlg::OnCloseButton() {
     if (changed_ != 0) {
@@ -194,11 +187,6 @@ void CSettingsDlg::UninstallNt() {
     if (mainWindow_.destroy) {
         mainWindow_.destroy();
     }
-}
-
-void CSettingsDlg::UninstallWindows9x() {
-    // Switching the Windows 9x driver off and starting the uninstaller from the VxD key's
-    // ApplicationPath come with the Windows 9x settings.
 }
 
 }  // namespace halvgate
