@@ -124,8 +124,16 @@ TEST_F(VxdMachineToolTest, ShowReportsWhatAnotherProcessGaveTheDriver) {
     halvern::PutText(lock, 1, 17, 16, "desk");
     ASSERT_TRUE(TestVxdMachine::Call(halvern::NOLX_SET_SESSION, lock, 1).ok);
     ASSERT_TRUE(TestVxdMachine::Call(halvern::NOLX_SET_SWITCH, {0}, 0).ok);
+    std::vector<std::uint8_t> password(halvern::PasswordRecord::kSize, 0);
+    for (std::size_t i = 0; i < halvern::PasswordRecord::kPasswordSize; ++i) {
+        password[i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    password[halvern::PasswordRecord::kSetOffset] = 1;
+    ASSERT_TRUE(TestVxdMachine::Call(halvern::NOLX_SET_PASSWORD, password, 0).ok);
 
     const Json shown = ShowJson(pc.Directory());
+    EXPECT_EQ(shown["passwordSet"], true);
+    EXPECT_EQ(shown["passwordRecord"], "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf01");
     ASSERT_EQ(shown["items"].size(), 1u);
     const Json& item = shown["items"][0];
     EXPECT_EQ(item["number"], 1);
@@ -148,6 +156,10 @@ TEST_F(VxdMachineToolTest, ShowReportsWhatAnotherProcessGaveTheDriver) {
                     "0x00013804"))
         << text.output;
     EXPECT_TRUE(Has(text.output, "Session:                   locked by \"desk\"")) << text.output;
+    EXPECT_TRUE(Has(text.output,
+                    "Logon password:            set (record "
+                    "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf01)"))
+        << text.output;
 
     // A new boot starts the driver afresh; the table stays.
     pc.EditSettings([](winsim::MachineSettings& settings) { ++settings.bootId; });
