@@ -27,7 +27,8 @@ std::string ReadHostFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-ShellMachineTest::ShellMachineTest(const std::string& folderPrefix)
+ShellMachineTest::ShellMachineTest(const std::string& folderPrefix,
+                                   const std::string& initArguments)
     : bin_(TestMachine::BinDirectory()) {
     std::string pattern = (fs::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -36,7 +37,9 @@ ShellMachineTest::ShellMachineTest(const std::string& folderPrefix)
     }
     dir_ = pattern;
     machine_ = dir_ / "machine";
-    EXPECT_EQ(Shell(Tool() + " init > " + ShellQuoted((dir_ / "init.out").string())), 0);
+    const fs::path output = dir_ / "init.out";
+    EXPECT_EQ(Shell(Tool() + " init " + initArguments + " > " + ShellQuoted(output.string())), 0)
+        << ReadHostFile(output);
 }
 
 ShellMachineTest::~ShellMachineTest() {

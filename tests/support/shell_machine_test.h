@@ -28,8 +28,10 @@ std::string ReadHostFile(const std::filesystem::path& path);
 class ShellMachineTest : public testing::Test {
   protected:
     // Makes the folder under the temporary directory, named `folderPrefix` and a random part,
-    // and the NT machine in its "machine" subfolder.
-    explicit ShellMachineTest(const std::string& folderPrefix);
+    // and the machine in its "machine" subfolder: `halvern-machine init` with `initArguments`
+    // (none: an NT machine; "--family 9x": a Windows 9x one).
+    explicit ShellMachineTest(const std::string& folderPrefix,
+                              const std::string& initArguments = "");
     ~ShellMachineTest() override;
 
     // Runs a shell command with HALVERN_MACHINE set to the machine; its exit code, -1 when it

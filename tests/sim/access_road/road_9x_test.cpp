@@ -3,80 +3,36 @@
 // driver's table and closes, `show` lists the record, a Halvgate started while the session is
 // held is refused with the driver's answer, and `access` follows the item's Recursive flag.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/driver_device.h"
 #include "common/vxd_protocol.h"
 #include "platform/sim/sim_system.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/shell_machine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class Road9x : public testing::Test {
+class Road9x : public halvern_test::ShellMachineTest {
   protected:
-    Road9x() {
-        const char* build = std::getenv("HALVERN_BUILD_DIR");
-        bin_ =
-            build != nullptr ? fs::path(build) / "bin" : halvern_test::TestMachine::BinDirectory();
-        std::string pattern = (fs::temp_directory_path() / "halvern-road9x-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        machine_ = dir_ / "machine";
-        EXPECT_EQ(Shell(Tool() + " init --family 9x > /dev/null"), 0);
-    }
-    ~Road9x() override {
-        if (std::getenv("HALVERN_KEEP_TEST_MACHINE") == nullptr) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
-    }
-
-    int Shell(const std::string& command) const {
-        const std::string line =
-            "export HALVERN_MACHINE=" + Quoted(machine_.string()) + "; " + command;
-        const int status = std::system(line.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Tool() const { return Quoted((bin_ / "halvern-machine").string()); }
+    Road9x() : ShellMachineTest("halvern-road9x", "--family 9x") {}
 
     // Plays Halvgate headless with `script`; its transcript.
     std::string Halvgate(const std::string& name, const std::string& script) const {
-        const fs::path file = dir_ / (name + ".script");
-        std::ofstream(file) << script;
-        const fs::path transcript = dir_ / (name + ".transcript");
-        Shell("HALVERN_UI=headless HALVERN_SCRIPT=" + Quoted(file.string()) +
-              " HALVERN_TRANSCRIPT=" + Quoted(transcript.string()) + " " +
-              Quoted((bin_ / "halvgate").string()) + " > /dev/null 2>&1");
-        return ReadText(transcript);
+        Shell(Headless(name, script) + " " + Program("halvgate") + " > /dev/null 2>&1");
+        return Transcript(name);
     }
     nlohmann::json Show() const {
         const fs::path out = dir_ / "show.json";
-        EXPECT_EQ(Shell(Tool() + " show --json > " + Quoted(out.string())), 0);
-        return nlohmann::json::parse(ReadText(out), nullptr, false);
+        EXPECT_EQ(Shell(Tool() + " show --json > " + halvern_test::ShellQuoted(out.string())), 0);
+        return nlohmann::json::parse(halvern_test::ReadHostFile(out), nullptr, false);
     }
     int Access(const std::string& path) const {
-        return Shell(Tool() + " access read " + Quoted(path) + " > /dev/null");
+        return Shell(Tool() + " access read " + halvern_test::ShellQuoted(path) + " > /dev/null");
     }
 
     // Takes (or, with lock 0, releases) the driver's session under `name` from this process,
@@ -95,10 +51,6 @@ class Road9x : public testing::Test {
                   1);
         ASSERT_EQ(reply, 1);
     }
-
-    fs::path bin_;
-    fs::path dir_;
-    fs::path machine_;
 };
 
 TEST_F(Road9x, ProtectShowRefuseAndAccessFollowingTheRecursiveFlag) {
