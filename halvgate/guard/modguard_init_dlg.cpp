@@ -14,17 +14,17 @@ namespace halvgate {
 
 using namespace modguard_init_dlg;
 
-const ui::MessageMapEntry<CModguardInitDlg> CModguardInitDlg::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_FULL_INIT, &CModguardInitDlg::OnFullInit},
-    {ui::Notify::Clicked, IDC_ADD_PROGRAMS, &CModguardInitDlg::OnAddPrograms},
-    {ui::Notify::Clicked, IDC_REFRESH, &CModguardInitDlg::OnRefresh},
+const ui::MessageMapEntry<ModguardInitDialog> ModguardInitDialog::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_FULL_INIT, &ModguardInitDialog::OnFullInit},
+    {ui::Notify::Clicked, IDC_ADD_PROGRAMS, &ModguardInitDialog::OnAddPrograms},
+    {ui::Notify::Clicked, IDC_REFRESH, &ModguardInitDialog::OnRefresh},
 };
 
-CModguardInitDlg::CModguardInitDlg(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
-    SetMessageMap<CModguardInitDlg>(this, kMessageMap);
+ModguardInitDialog::ModguardInitDialog(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
+    SetMessageMap<ModguardInitDialog>(this, kMessageMap);
 }
 
-bool CModguardInitDlg::OnInitDialog() {
+bool ModguardInitDialog::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     const win::DWORD drives = win::GetLogicalDrives();
     std::array<char, win::MAX_PATH> windowsDir{};
@@ -47,7 +47,7 @@ bool CModguardInitDlg::OnInitDialog() {
     return true;
 }
 
-void CModguardInitDlg::OnFullInit() {
+void ModguardInitDialog::OnFullInit() {
     if (MessageBox("Configuration file already exists. This file will be overwritten if you "
                    "continue. Continue ?",
                    "Confirmation", ui::MB_YESNOCANCEL) == ui::IDYES) {
@@ -55,7 +55,7 @@ void CModguardInitDlg::OnFullInit() {
     }
 }
 
-void CModguardInitDlg::OnAddPrograms() {
+void ModguardInitDialog::OnAddPrograms() {
     if (MessageBox("Add programs to the configuration file ?", "Confirmation",
                    ui::MB_YESNOCANCEL) == ui::IDYES) {
         RunScan(SafeModuleScanner::kModeAdd);
@@ -64,11 +64,11 @@ void CModguardInitDlg::OnAddPrograms() {
 
 // The dialog asks the user to refresh so that the protection loads the new file: the driver's
 // reload request is how this system has the driver read its configuration files again.
-void CModguardInitDlg::OnRefresh() {
+void ModguardInitDialog::OnRefresh() {
     halvern::CDriverDevice().SendCommand(halvern::IOCTL_HALVGATE_RELOAD_CONFIG);
 }
 
-void CModguardInitDlg::RunScan(int mode) {
+void ModguardInitDialog::RunScan(int mode) {
     const std::string path = SafeModuleFilePath();
     if (mode == SafeModuleScanner::kModeFull) {
         win::_unlink(path.c_str());
@@ -83,7 +83,7 @@ void CModguardInitDlg::RunScan(int mode) {
     }
     EnableWindow(false);
     bool stop = false;
-    CScanProgressDlg progress(mainWindow == this ? nullptr : mainWindow);
+    ScanProgressDialog progress(mainWindow == this ? nullptr : mainWindow);
     progress.Create();
     progress.SetCaption("Initializing ...");
     progress.SetRange(0, 100);

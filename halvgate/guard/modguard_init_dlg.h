@@ -8,9 +8,9 @@
 
 namespace halvgate {
 
-class CModguardInitDlg : public ui::Dialog {
+class ModguardInitDialog : public ui::Dialog {
   public:
-    explicit CModguardInitDlg(ui::Dialog* parent = nullptr);
+    explicit ModguardInitDialog(ui::Dialog* parent = nullptr);
 
     // The dialog's template (modguard_init_dlg_template.cpp); its ids are in
     // modguard_init_dlg_ids.h.
@@ -20,7 +20,7 @@ class CModguardInitDlg : public ui::Dialog {
     bool OnInitDialog() override;
 
   private:
-    static const ui::MessageMapEntry<CModguardInitDlg> kMessageMap[];
+    static const ui::MessageMapEntry<ModguardInitDialog> kMessageMap[];
     void OnFullInit();
     void OnAddPrograms();
     void OnRefresh();

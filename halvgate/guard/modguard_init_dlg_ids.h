@@ -1,4 +1,4 @@
-// Ids of the program guard's initialization dialog (CModguardInitDlg) and its controls.
+// Ids of the program guard's initialization dialog (ModguardInitDialog) and its controls.
 #pragma once
 
 #include <array>

@@ -60,7 +60,7 @@ ui::DialogTemplate Build() {
 
 }  // namespace
 
-const ui::DialogTemplate& CModguardInitDlg::Template() {
+const ui::DialogTemplate& ModguardInitDialog::Template() {
     static const ui::DialogTemplate tmpl = Build();
     return tmpl;
 }

@@ -26,28 +26,29 @@ const char* Key() {
 
 }  // namespace
 
-const ui::MessageMapEntry<CModguardSettingsDlg> CModguardSettingsDlg::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_PROTECT_AUTORUN, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_ACCESS, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_INI_FILES, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_STARTUP_FILES, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_CREATION, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROTECT_FILE_MODIFICATION, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_LOG_TO_FILE, &CModguardSettingsDlg::OnLogToFile},
-    {ui::Notify::Clicked, IDC_FAIL_IT, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Clicked, IDC_PROMPT, &CModguardSettingsDlg::OnMarkChanged},
-    {ui::Notify::Changed, IDC_LOG_PATH, &CModguardSettingsDlg::OnPathChanged},
-    {ui::Notify::Clicked, IDC_BROWSE_LOG, &CModguardSettingsDlg::OnBrowse},
-    {ui::Notify::Clicked, IDC_VIEW_LOG, &CModguardSettingsDlg::OnView},
-    {ui::Notify::Clicked, IDC_DELETE_LOG, &CModguardSettingsDlg::OnDelete},
-    {ui::Notify::Clicked, IDC_APPLY, &CModguardSettingsDlg::OnApply},
+const ui::MessageMapEntry<ModguardSettingsDialog> ModguardSettingsDialog::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_PROTECT_AUTORUN, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_ACCESS, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_INI_FILES, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_STARTUP_FILES, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_CREATION, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROTECT_FILE_MODIFICATION, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_LOG_TO_FILE, &ModguardSettingsDialog::OnLogToFile},
+    {ui::Notify::Clicked, IDC_FAIL_IT, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Clicked, IDC_PROMPT, &ModguardSettingsDialog::OnMarkChanged},
+    {ui::Notify::Changed, IDC_LOG_PATH, &ModguardSettingsDialog::OnPathChanged},
+    {ui::Notify::Clicked, IDC_BROWSE_LOG, &ModguardSettingsDialog::OnBrowse},
+    {ui::Notify::Clicked, IDC_VIEW_LOG, &ModguardSettingsDialog::OnView},
+    {ui::Notify::Clicked, IDC_DELETE_LOG, &ModguardSettingsDialog::OnDelete},
+    {ui::Notify::Clicked, IDC_APPLY, &ModguardSettingsDialog::OnApply},
 };
 
-CModguardSettingsDlg::CModguardSettingsDlg(ui::Dialog* parent) : ui::Dialog(Template(), parent) {
-    SetMessageMap<CModguardSettingsDlg>(this, kMessageMap);
+ModguardSettingsDialog::ModguardSettingsDialog(ui::Dialog* parent)
+    : ui::Dialog(Template(), parent) {
+    SetMessageMap<ModguardSettingsDialog>(this, kMessageMap);
 }
 
-bool CModguardSettingsDlg::OnInitDialog() {
+bool ModguardSettingsDialog::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     halvern::CRegistryStore store;
     const char* key = Key();
@@ -68,7 +69,7 @@ bool CModguardSettingsDlg::OnInitDialog() {
     return true;
 }
 
-void CModguardSettingsDlg::ApplyEnablingRules() {
+void ModguardSettingsDialog::ApplyEnablingRules() {
     const bool logging = IsDlgButtonChecked(IDC_LOG_TO_FILE) == ui::BST_CHECKED;
     EnableDlgItem(IDC_LOG_PATH, logging);
     EnableDlgItem(IDC_BROWSE_LOG, logging);
@@ -78,24 +79,24 @@ void CModguardSettingsDlg::ApplyEnablingRules() {
     EnableDlgItem(IDC_APPLY, changed_);
 }
 
-std::string CModguardSettingsDlg::LogPath() const {
+std::string ModguardSettingsDialog::LogPath() const {
     return GetDlgItemText(IDC_LOG_PATH, kPathChars + 1);
 }
 
-void CModguardSettingsDlg::OnMarkChanged() {
+void ModguardSettingsDialog::OnMarkChanged() {
     changed_ = true;
     ApplyEnablingRules();
 }
 
-void CModguardSettingsDlg::OnLogToFile() {
+void ModguardSettingsDialog::OnLogToFile() {
     OnMarkChanged();
 }
 
-void CModguardSettingsDlg::OnPathChanged() {
+void ModguardSettingsDialog::OnPathChanged() {
     OnMarkChanged();
 }
 
-void CModguardSettingsDlg::OnBrowse() {
+void ModguardSettingsDialog::OnBrowse() {
     ui::OpenFileRequest request;
     request.title = "Select file";
     request.flags = ui::OFN_EXPLORER;
@@ -106,7 +107,7 @@ void CModguardSettingsDlg::OnBrowse() {
     }
 }
 
-void CModguardSettingsDlg::OnView() {
+void ModguardSettingsDialog::OnView() {
     std::array<char, win::MAX_PATH> windowsDir{};
     const win::UINT length =
         win::GetWindowsDirectoryA(windowsDir.data(), static_cast<win::UINT>(windowsDir.size()));
@@ -119,7 +120,7 @@ void CModguardSettingsDlg::OnView() {
     ProcessRunner().RunAndWait(editor, LogPath(), true);
 }
 
-void CModguardSettingsDlg::OnDelete() {
+void ModguardSettingsDialog::OnDelete() {
     const std::string path = LogPath();
     if (MessageBox("Are you sure to delete log file " + path + " ?", "Warning",
                    ui::MB_YESNOCANCEL) == ui::IDYES) {
@@ -127,7 +128,7 @@ void CModguardSettingsDlg::OnDelete() {
     }
 }
 
-void CModguardSettingsDlg::OnApply() {
+void ModguardSettingsDialog::OnApply() {
     halvern::CRegistryStore store;
     const char* key = Key();
     const win::DWORD logToFile = IsDlgButtonChecked(IDC_LOG_TO_FILE) == ui::BST_CHECKED ? 1 : 0;
@@ -147,7 +148,7 @@ void CModguardSettingsDlg::OnApply() {
     ApplyEnablingRules();
 }
 
-void CModguardSettingsDlg::OnCancel() {
+void ModguardSettingsDialog::OnCancel() {
     if (changed_) {
         const int answer = MessageBox("Changes had been made. Apply before leaving ?", "Warning",
                                       ui::MB_YESNOCANCEL);

@@ -11,11 +11,11 @@
 
 namespace halvgate {
 
-class CModguardSettingsDlg : public ui::Dialog {
+class ModguardSettingsDialog : public ui::Dialog {
   public:
     static constexpr int kPathChars = 249;
 
-    explicit CModguardSettingsDlg(ui::Dialog* parent = nullptr);
+    explicit ModguardSettingsDialog(ui::Dialog* parent = nullptr);
 
     // The dialog's template (modguard_settings_dlg_template.cpp); its ids are in
     // modguard_settings_dlg_ids.h.
@@ -28,7 +28,7 @@ class CModguardSettingsDlg : public ui::Dialog {
     void OnCancel() override;  // Close, Esc and the close box
 
   private:
-    static const ui::MessageMapEntry<CModguardSettingsDlg> kMessageMap[];
+    static const ui::MessageMapEntry<ModguardSettingsDialog> kMessageMap[];
     void OnMarkChanged();
     void OnLogToFile();
     void OnPathChanged();

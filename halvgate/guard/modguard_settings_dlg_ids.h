@@ -1,4 +1,4 @@
-// Ids of the program guard settings (CModguardSettingsDlg) and its controls.
+// Ids of the program guard settings (ModguardSettingsDialog) and its controls.
 #pragma once
 
 #include "ui/dialog_template.h"

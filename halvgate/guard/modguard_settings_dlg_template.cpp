@@ -75,7 +75,7 @@ ui::DialogTemplate Build() {
 
 }  // namespace
 
-const ui::DialogTemplate& CModguardSettingsDlg::Template() {
+const ui::DialogTemplate& ModguardSettingsDialog::Template() {
     static const ui::DialogTemplate tmpl = Build();
     return tmpl;
 }

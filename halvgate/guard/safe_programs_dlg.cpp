@@ -38,46 +38,48 @@ std::string ModuleOf(const std::string& path) {
 
 }  // namespace
 
-const ui::MessageMapEntry<CSafeProgramsDlg> CSafeProgramsDlg::kMessageMap[] = {
-    {ui::Notify::Clicked, IDC_BROWSE, &CSafeProgramsDlg::OnBrowse},
-    {ui::Notify::Changed, IDC_MODULE_NAME, &CSafeProgramsDlg::OnNameChanged},
-    {ui::Notify::Clicked, IDC_ADD, &CSafeProgramsDlg::OnAdd},
-    {ui::Notify::Clicked, IDC_TO_UNAUTHORIZED, &CSafeProgramsDlg::OnToUnauthorized},
-    {ui::Notify::Clicked, IDC_TO_AUTHORIZED, &CSafeProgramsDlg::OnToAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_AUTHORIZED, &CSafeProgramsDlg::OnDeleteAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_ALL_AUTHORIZED, &CSafeProgramsDlg::OnDeleteAllAuthorized},
-    {ui::Notify::Clicked, IDC_DELETE_UNAUTHORIZED, &CSafeProgramsDlg::OnDeleteUnauthorized},
-    {ui::Notify::Clicked, IDC_DELETE_ALL_UNAUTHORIZED, &CSafeProgramsDlg::OnDeleteAllUnauthorized},
-    {ui::Notify::Clicked, IDC_RELOAD, &CSafeProgramsDlg::OnReload},
-    {ui::Notify::Clicked, IDC_APPLY, &CSafeProgramsDlg::OnApply},
-    {ui::Notify::Clicked, IDC_CLOSE, &CSafeProgramsDlg::OnCloseButton},
-    {ui::Notify::ListClick, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::ListClick, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::SetFocus, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::SetFocus, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::ColumnClick, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::ColumnClick, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::ItemChanged, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::ItemChanged, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnListInput},
-    {ui::Notify::BeginDrag, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginDrag},
-    {ui::Notify::BeginDrag, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginDrag},
-    {ui::Notify::BeginRDrag, IDC_AUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginRightDrag},
-    {ui::Notify::BeginRDrag, IDC_UNAUTHORIZED_LIST, &CSafeProgramsDlg::OnBeginRightDrag},
+const ui::MessageMapEntry<SafeProgramsDialog> SafeProgramsDialog::kMessageMap[] = {
+    {ui::Notify::Clicked, IDC_BROWSE, &SafeProgramsDialog::OnBrowse},
+    {ui::Notify::Changed, IDC_MODULE_NAME, &SafeProgramsDialog::OnNameChanged},
+    {ui::Notify::Clicked, IDC_ADD, &SafeProgramsDialog::OnAdd},
+    {ui::Notify::Clicked, IDC_TO_UNAUTHORIZED, &SafeProgramsDialog::OnToUnauthorized},
+    {ui::Notify::Clicked, IDC_TO_AUTHORIZED, &SafeProgramsDialog::OnToAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_AUTHORIZED, &SafeProgramsDialog::OnDeleteAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_ALL_AUTHORIZED, &SafeProgramsDialog::OnDeleteAllAuthorized},
+    {ui::Notify::Clicked, IDC_DELETE_UNAUTHORIZED, &SafeProgramsDialog::OnDeleteUnauthorized},
+    {ui::Notify::Clicked, IDC_DELETE_ALL_UNAUTHORIZED,
+     &SafeProgramsDialog::OnDeleteAllUnauthorized},
+    {ui::Notify::Clicked, IDC_RELOAD, &SafeProgramsDialog::OnReload},
+    {ui::Notify::Clicked, IDC_APPLY, &SafeProgramsDialog::OnApply},
+    {ui::Notify::Clicked, IDC_CLOSE, &SafeProgramsDialog::OnCloseButton},
+    {ui::Notify::ListClick, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::ListClick, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::SetFocus, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::SetFocus, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::ColumnClick, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::ColumnClick, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::ItemChanged, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::ItemChanged, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnListInput},
+    {ui::Notify::BeginDrag, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnBeginDrag},
+    {ui::Notify::BeginDrag, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnBeginDrag},
+    {ui::Notify::BeginRDrag, IDC_AUTHORIZED_LIST, &SafeProgramsDialog::OnBeginRightDrag},
+    {ui::Notify::BeginRDrag, IDC_UNAUTHORIZED_LIST, &SafeProgramsDialog::OnBeginRightDrag},
 };
 
-CSafeProgramsDlg::CSafeProgramsDlg(ui::Dialog* opener, const std::vector<std::string>& authorized,
-                                   const std::vector<std::string>& unauthorized,
-                                   std::string moduleFile)
+SafeProgramsDialog::SafeProgramsDialog(ui::Dialog* opener,
+                                       const std::vector<std::string>& authorized,
+                                       const std::vector<std::string>& unauthorized,
+                                       std::string moduleFile)
     : ui::Dialog(Template(), opener),
       authorized_(authorized),
       unauthorized_(unauthorized),
       moduleFile_(std::move(moduleFile)) {
-    SetMessageMap<CSafeProgramsDlg>(this, kMessageMap);
+    SetMessageMap<SafeProgramsDialog>(this, kMessageMap);
 }
 
-CSafeProgramsDlg::~CSafeProgramsDlg() = default;
+SafeProgramsDialog::~SafeProgramsDialog() = default;
 
-bool CSafeProgramsDlg::OnInitDialog() {
+bool SafeProgramsDialog::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     images_ = std::make_unique<ui::ImageList>();
     ItemImageList pictures;
@@ -96,7 +98,7 @@ bool CSafeProgramsDlg::OnInitDialog() {
     return false;  // the focus is set
 }
 
-void CSafeProgramsDlg::FillLists() {
+void SafeProgramsDialog::FillLists() {
     ui::ListView& left = List(IDC_AUTHORIZED_LIST);
     ui::ListView& right = List(IDC_UNAUTHORIZED_LIST);
     left.DeleteAllItems();
@@ -112,7 +114,7 @@ void CSafeProgramsDlg::FillLists() {
     }
 }
 
-void CSafeProgramsDlg::ApplyEnablingRules() {
+void SafeProgramsDialog::ApplyEnablingRules() {
     EnableDlgItem(IDC_RELOAD, changed_);
     EnableDlgItem(IDC_APPLY, changed_);
     const ui::ListView& left = List(IDC_AUTHORIZED_LIST);
@@ -125,20 +127,20 @@ void CSafeProgramsDlg::ApplyEnablingRules() {
     EnableDlgItem(IDC_DELETE_ALL_UNAUTHORIZED, right.GetItemCount() > 0);
 }
 
-void CSafeProgramsDlg::SetChanged() {
+void SafeProgramsDialog::SetChanged() {
     changed_ = true;
     ApplyEnablingRules();
 }
 
-void CSafeProgramsDlg::OnListInput() {
+void SafeProgramsDialog::OnListInput() {
     ApplyEnablingRules();
 }
 
-void CSafeProgramsDlg::OnNameChanged() {
+void SafeProgramsDialog::OnNameChanged() {
     EnableDlgItem(IDC_ADD, !GetDlgItemText(IDC_MODULE_NAME).empty());
 }
 
-void CSafeProgramsDlg::OnBrowse() {
+void SafeProgramsDialog::OnBrowse() {
     ui::OpenFileRequest request;
     request.title = "Select program";
     request.flags = ui::OFN_EXPLORER;
@@ -152,7 +154,7 @@ void CSafeProgramsDlg::OnBrowse() {
     }
 }
 
-int CSafeProgramsDlg::FindName(int list, const std::string& name) const {
+int SafeProgramsDialog::FindName(int list, const std::string& name) const {
     const ui::ListView& view = List(list);
     for (int row = 0; row < view.GetItemCount(); ++row) {
         if (SameName(view.GetItemText(row, 0), name)) {
@@ -162,7 +164,7 @@ int CSafeProgramsDlg::FindName(int list, const std::string& name) const {
     return -1;
 }
 
-std::vector<std::string> CSafeProgramsDlg::Names(int list) const {
+std::vector<std::string> SafeProgramsDialog::Names(int list) const {
     const ui::ListView& view = List(list);
     std::vector<std::string> names;
     for (int row = 0; row < view.GetItemCount(); ++row) {
@@ -171,7 +173,7 @@ std::vector<std::string> CSafeProgramsDlg::Names(int list) const {
     return names;
 }
 
-void CSafeProgramsDlg::OnAdd() {
+void SafeProgramsDialog::OnAdd() {
     const std::string name = GetDlgItemText(IDC_MODULE_NAME, kNameChars + 1);
     if (name.empty()) {
         MessageBox("Please supply program / module name", "Error", ui::MB_OK);
@@ -217,7 +219,7 @@ void CSafeProgramsDlg::OnAdd() {
     SetChanged();
 }
 
-void CSafeProgramsDlg::MoveSelected(int from, int to, int picture) {
+void SafeProgramsDialog::MoveSelected(int from, int to, int picture) {
     ui::ListView& source = List(from);
     ui::ListView& target = List(to);
     bool moved = false;
@@ -236,15 +238,15 @@ void CSafeProgramsDlg::MoveSelected(int from, int to, int picture) {
     }
 }
 
-void CSafeProgramsDlg::OnToUnauthorized() {
+void SafeProgramsDialog::OnToUnauthorized() {
     MoveSelected(IDC_AUTHORIZED_LIST, IDC_UNAUTHORIZED_LIST, kPictureProgramDenied);
 }
 
-void CSafeProgramsDlg::OnToAuthorized() {
+void SafeProgramsDialog::OnToAuthorized() {
     MoveSelected(IDC_UNAUTHORIZED_LIST, IDC_AUTHORIZED_LIST, kPictureProgram);
 }
 
-void CSafeProgramsDlg::DeleteSelected(int list) {
+void SafeProgramsDialog::DeleteSelected(int list) {
     ui::ListView& view = List(list);
     bool deleted = false;
     for (int row = view.GetItemCount() - 1; row >= 0; --row) {
@@ -260,31 +262,31 @@ void CSafeProgramsDlg::DeleteSelected(int list) {
     }
 }
 
-void CSafeProgramsDlg::OnDeleteAuthorized() {
+void SafeProgramsDialog::OnDeleteAuthorized() {
     DeleteSelected(IDC_AUTHORIZED_LIST);
 }
 
-void CSafeProgramsDlg::OnDeleteUnauthorized() {
+void SafeProgramsDialog::OnDeleteUnauthorized() {
     DeleteSelected(IDC_UNAUTHORIZED_LIST);
 }
 
-void CSafeProgramsDlg::OnDeleteAllAuthorized() {
+void SafeProgramsDialog::OnDeleteAllAuthorized() {
     List(IDC_AUTHORIZED_LIST).DeleteAllItems();
     SetChanged();
 }
 
-void CSafeProgramsDlg::OnDeleteAllUnauthorized() {
+void SafeProgramsDialog::OnDeleteAllUnauthorized() {
     List(IDC_UNAUTHORIZED_LIST).DeleteAllItems();
     SetChanged();
 }
 
-void CSafeProgramsDlg::OnReload() {
+void SafeProgramsDialog::OnReload() {
     FillLists();
     changed_ = false;
     ApplyEnablingRules();
 }
 
-bool CSafeProgramsDlg::Apply() {
+bool SafeProgramsDialog::Apply() {
     if (List(IDC_UNAUTHORIZED_LIST).GetItemCount() == 0) {
         MessageBox("There must be at least 1 item in unauthorized / unsafe program list", "Error",
                    ui::MB_OK);
@@ -305,11 +307,11 @@ bool CSafeProgramsDlg::Apply() {
     return true;
 }
 
-void CSafeProgramsDlg::OnApply() {
+void SafeProgramsDialog::OnApply() {
     Apply();
 }
 
-void CSafeProgramsDlg::OnCloseButton() {
+void SafeProgramsDialog::OnCloseButton() {
     if (changed_) {
         const int answer =
             MessageBox("Changes had been made. Save and apply changes before leaving ?", "Warning",
@@ -324,30 +326,30 @@ void CSafeProgramsDlg::OnCloseButton() {
     EndDialog(ui::IDCANCEL);
 }
 
-void CSafeProgramsDlg::OnClose() {
+void SafeProgramsDialog::OnClose() {
     OnCloseButton();
 }
 
-void CSafeProgramsDlg::OnCancel() {
+void SafeProgramsDialog::OnCancel() {
     EndDialog(ui::IDCANCEL);
 }
 
-void CSafeProgramsDlg::OnBeginDrag(ui::NotifyInfo& info) {
+void SafeProgramsDialog::OnBeginDrag(ui::NotifyInfo& info) {
     dragSource_ = info.id;
     drag_.BeginDrag(*this, List(info.id), info.row, info.point);
     info.result = 0;
 }
 
-void CSafeProgramsDlg::OnBeginRightDrag(ui::NotifyInfo& info) {
+void SafeProgramsDialog::OnBeginRightDrag(ui::NotifyInfo& info) {
     info.result = 0;
 }
 
-void CSafeProgramsDlg::OnMouseMove(ui::Point client) {
+void SafeProgramsDialog::OnMouseMove(ui::Point client) {
     drag_.Track(*this, client);
     ui::Dialog::OnMouseMove(client);
 }
 
-void CSafeProgramsDlg::OnLButtonUp(ui::Point client) {
+void SafeProgramsDialog::OnLButtonUp(ui::Point client) {
     if (drag_.dragging && drag_.EndDrag(*this, List(dragSource_), client)) {
         SetChanged();
     }

@@ -14,13 +14,13 @@
 
 namespace halvgate {
 
-class CSafeProgramsDlg : public ui::Dialog {
+class SafeProgramsDialog : public ui::Dialog {
   public:
     static constexpr int kNameChars = 254;
 
-    CSafeProgramsDlg(ui::Dialog* opener, const std::vector<std::string>& authorized,
-                     const std::vector<std::string>& unauthorized, std::string moduleFile);
-    ~CSafeProgramsDlg() override;
+    SafeProgramsDialog(ui::Dialog* opener, const std::vector<std::string>& authorized,
+                       const std::vector<std::string>& unauthorized, std::string moduleFile);
+    ~SafeProgramsDialog() override;
 
     // The dialog's template (safe_programs_dlg_template.cpp); its ids are in
     // safe_programs_dlg_ids.h.
@@ -36,7 +36,7 @@ class CSafeProgramsDlg : public ui::Dialog {
     void OnLButtonUp(ui::Point client) override;
 
   private:
-    static const ui::MessageMapEntry<CSafeProgramsDlg> kMessageMap[];
+    static const ui::MessageMapEntry<SafeProgramsDialog> kMessageMap[];
     void OnBrowse();
     void OnNameChanged();
     void OnAdd();

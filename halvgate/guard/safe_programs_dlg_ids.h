@@ -1,4 +1,4 @@
-// Ids of the Define Safe Programs dialog (CSafeProgramsDlg) and its controls.
+// Ids of the Define Safe Programs dialog (SafeProgramsDialog) and its controls.
 #pragma once
 
 #include "ui/dialog_template.h"

@@ -45,7 +45,7 @@ ui::DialogTemplate Build() {
 
 }  // namespace
 
-const ui::DialogTemplate& CSafeProgramsDlg::Template() {
+const ui::DialogTemplate& SafeProgramsDialog::Template() {
     static const ui::DialogTemplate tmpl = Build();
     return tmpl;
 }

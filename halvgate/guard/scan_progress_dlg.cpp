@@ -6,21 +6,21 @@ namespace halvgate {
 
 using namespace scan_progress_dlg;
 
-CScanProgressDlg::CScanProgressDlg(ui::Dialog* owner) : ui::Dialog(Template(), owner) {}
+ScanProgressDialog::ScanProgressDialog(ui::Dialog* owner) : ui::Dialog(Template(), owner) {}
 
-void CScanProgressDlg::SetStatusText(const std::string& text) {
+void ScanProgressDialog::SetStatusText(const std::string& text) {
     SetDlgItemText(IDC_STATUS, text);
 }
 
-void CScanProgressDlg::SetRange(int lower, int upper) {
+void ScanProgressDialog::SetRange(int lower, int upper) {
     Progress(IDC_PROGRESS).SetRange(lower, upper);
 }
 
-void CScanProgressDlg::SetPos(int pos) {
+void ScanProgressDialog::SetPos(int pos) {
     Progress(IDC_PROGRESS).SetPos(pos);
 }
 
-void CScanProgressDlg::OnCancel() {
+void ScanProgressDialog::OnCancel() {
     if (MessageBox("Are you sure to stop now ?", "Warning", ui::MB_YESNOCANCEL) == ui::IDYES) {
         if (stop_ != nullptr) {
             *stop_ = true;

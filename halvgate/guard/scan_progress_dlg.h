@@ -10,9 +10,9 @@
 
 namespace halvgate {
 
-class CScanProgressDlg : public ui::Dialog {
+class ScanProgressDialog : public ui::Dialog {
   public:
-    explicit CScanProgressDlg(ui::Dialog* owner);
+    explicit ScanProgressDialog(ui::Dialog* owner);
 
     // The dialog's template (scan_progress_dlg_template.cpp); its ids are in
     // scan_progress_dlg_ids.h.

@@ -1,4 +1,4 @@
-// Ids of the scan progress window (CScanProgressDlg) and its controls.
+// Ids of the scan progress window (ScanProgressDialog) and its controls.
 #pragma once
 
 #include "ui/dialog_template.h"

@@ -25,7 +25,7 @@ ui::DialogTemplate Build() {
 
 }  // namespace
 
-const ui::DialogTemplate& CScanProgressDlg::Template() {
+const ui::DialogTemplate& ScanProgressDialog::Template() {
     static const ui::DialogTemplate tmpl = Build();
     return tmpl;
 }

@@ -66,7 +66,7 @@ void CProtectedItemsDlg::OnDefineSafePrograms() {
             names->push_back(list.GetItemText(row, 0));
         }
     }
-    CSafeProgramsDlg dialog(this, authorized, unauthorized, moduleFilePath_);
+    SafeProgramsDialog dialog(this, authorized, unauthorized, moduleFilePath_);
     dialog.DoModal();
     // The dialog never writes the window's lists: they are read again from the file.
     LoadConfiguration(itemFilePath_, moduleFilePath_, false, false, true);

@@ -6,12 +6,12 @@
 namespace halvgate {
 
 void OpenProgramGuardSettings(ui::Dialog& owner) {
-    CModguardSettingsDlg dialog(&owner);
+    ModguardSettingsDialog dialog(&owner);
     dialog.DoModal();
 }
 
 void OpenSafeModuleInitialization(ui::Dialog& owner) {
-    CModguardInitDlg dialog(&owner);
+    ModguardInitDialog dialog(&owner);
     dialog.DoModal();
 }
 

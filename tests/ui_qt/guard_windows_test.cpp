@@ -51,7 +51,7 @@ class GuardWindowsTest : public ::testing::Test {
 };
 
 TEST_F(GuardWindowsTest, ModguardSettings) {
-    halvgate::CModguardSettingsDlg dialog;
+    halvgate::ModguardSettingsDialog dialog;
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
         ExpectTabOrderFollowsTemplate(dialog);
@@ -70,8 +70,8 @@ TEST_F(GuardWindowsTest, ModguardSettings) {
 TEST_F(GuardWindowsTest, SafePrograms) {
     const std::vector<std::string> authorized = {"CALC", "WRITE", "_SETUP"};
     const std::vector<std::string> unauthorized = {"NOTEPAD", "REGEDIT"};
-    halvgate::CSafeProgramsDlg dialog(nullptr, authorized, unauthorized,
-                                      "C:\\WINDOWS\\DO2000MF.CFG");
+    halvgate::SafeProgramsDialog dialog(nullptr, authorized, unauthorized,
+                                        "C:\\WINDOWS\\DO2000MF.CFG");
     InLoop(dialog, [&] {
         ExpectWindowShowsTemplate(dialog);
         ExpectTabOrderFollowsTemplate(dialog);
@@ -97,7 +97,7 @@ TEST_F(GuardWindowsTest, InitializationScanRepaintsAndTakesStop) {
         std::filesystem::create_directories(pc.HostPath("C:\\TREE") / ("F" + std::to_string(i)));
         pc.WriteFile("C:\\TREE\\F" + std::to_string(i) + "\\p" + std::to_string(i) + ".exe", "");
     }
-    halvgate::CModguardInitDlg dialog;
+    halvgate::ModguardInitDialog dialog;
     bool stopped = false;
     int progressSeen = -1;
     InLoop(dialog, [&] {

@@ -20,10 +20,10 @@ TEST(GuardDlgTemplatesTest, IdsCaptionsAddressableControlsAndATidyLayout) {
         const char* caption;
     };
     const Case cases[] = {
-        {halvgate::CSafeProgramsDlg::Template(), 138, "Define Safe Programs"},
-        {halvgate::CModguardSettingsDlg::Template(), 146, "Modguard Setting"},
-        {halvgate::CModguardInitDlg::Template(), 149, "Initialize Modguard"},
-        {halvgate::CScanProgressDlg::Template(), 150, "Initializing ..."},
+        {halvgate::SafeProgramsDialog::Template(), 138, "Define Safe Programs"},
+        {halvgate::ModguardSettingsDialog::Template(), 146, "Modguard Setting"},
+        {halvgate::ModguardInitDialog::Template(), 149, "Initialize Modguard"},
+        {halvgate::ScanProgressDialog::Template(), 150, "Initializing ..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);

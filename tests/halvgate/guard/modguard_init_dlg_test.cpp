@@ -14,7 +14,7 @@
 namespace guard_test {
 namespace {
 
-using halvgate::CModguardInitDlg;
+using halvgate::ModguardInitDialog;
 constexpr const char* kSafeMod = "C:\\Program Files\\Halvern\\SAFEMOD.CFG";
 
 class ModguardInitTest : public GuardDialogTest {
@@ -60,7 +60,7 @@ class ModguardInitTest : public GuardDialogTest {
 };
 
 TEST_F(ModguardInitTest, OffersTheFixedDrivesAndChecksTheWindowsDrive) {
-    CModguardInitDlg dialog;
+    ModguardInitDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "expect dialog 149\nexpect dialog \"Initialize Modguard\"\n"
                   "expect checked IDC_DRIVE_C\nexpect visible IDC_DRIVE_D\n"
@@ -73,7 +73,7 @@ TEST_F(ModguardInitTest, OffersTheFixedDrivesAndChecksTheWindowsDrive) {
 
 TEST_F(ModguardInitTest, FullInitScansTheCheckedDrivesWithProgressAndSorts) {
     pc.WriteFile(kSafeMod, std::string(103 * 3, 'x'));  // overwritten
-    CModguardInitDlg dialog;
+    ModguardInitDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "check IDC_DRIVE_D\nclick IDC_FULL_INIT\nanswer yes\n"
                   "pump 1\nexpect dialog 150\n"
@@ -93,14 +93,14 @@ TEST_F(ModguardInitTest, FullInitScansTheCheckedDrivesWithProgressAndSorts) {
 }
 
 TEST_F(ModguardInitTest, AddProgramsAppendsOnlyNewModules) {
-    CModguardInitDlg first;
+    ModguardInitDialog first;
     ASSERT_EQ(
         Run(first,
             "check IDC_DRIVE_D\nclick IDC_FULL_INIT\nanswer yes\nanswer ok\nclick IDC_CLOSE\n"),
         "");
     const std::vector<std::string> before = Names();
     pc.WriteFile("D:\\New\\fresh.exe", "");
-    CModguardInitDlg second;
+    ModguardInitDialog second;
     EXPECT_EQ(Run(second,
                   "check IDC_DRIVE_D\nclick IDC_ADD_PROGRAMS\nanswer yes\n"
                   "answer ok\nexpect message \"Initialization compeletes ...\" \"Success !\"\n"
@@ -121,7 +121,7 @@ TEST_F(ModguardInitTest, StopDuringTheSecondOfThreeDrivesLeavesTheFirstDrivesRec
     pc.WriteFile("C:\\DupB\\DUP.EXE", "");
     // Stop while D:'s second directory is scanned.
     const int pumps = Directories("c") + 2;
-    CModguardInitDlg dialog;
+    ModguardInitDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "check IDC_DRIVE_D\ncheck IDC_DRIVE_E\nclick IDC_FULL_INIT\nanswer yes\n"
                   "pump " +
@@ -139,7 +139,7 @@ TEST_F(ModguardInitTest, StopDuringTheSecondOfThreeDrivesLeavesTheFirstDrivesRec
 }
 
 TEST_F(ModguardInitTest, StopAnsweredNoGoesOn) {
-    CModguardInitDlg dialog;
+    ModguardInitDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "click IDC_FULL_INIT\nanswer yes\npump 2\nescape\nanswer no\n"
                   "answer ok\nexpect message \"Initialization compeletes ...\" \"Success !\"\n"
@@ -150,7 +150,7 @@ TEST_F(ModguardInitTest, StopAnsweredNoGoesOn) {
 
 TEST_F(ModguardInitTest, NoDriveChecked) {
     pc.WriteFile(kSafeMod, std::string(206, 'x'));
-    CModguardInitDlg add;
+    ModguardInitDialog add;
     EXPECT_EQ(Run(add,
                   "uncheck IDC_DRIVE_C\nclick IDC_ADD_PROGRAMS\nanswer yes\nanswer ok\n"
                   "expect message \"Error : Configuration file not found, please do full "
@@ -158,7 +158,7 @@ TEST_F(ModguardInitTest, NoDriveChecked) {
               "")
         << Transcript();
     EXPECT_TRUE(pc.Exists(kSafeMod));
-    CModguardInitDlg full;
+    ModguardInitDialog full;
     EXPECT_EQ(Run(full, "uncheck IDC_DRIVE_C\nclick IDC_FULL_INIT\nanswer yes\nclick IDC_CLOSE\n"),
               "")
         << Transcript();
@@ -167,7 +167,7 @@ TEST_F(ModguardInitTest, NoDriveChecked) {
 }
 
 TEST_F(ModguardInitTest, AddWithoutTheFileAndAFullDiskInTheSort) {
-    CModguardInitDlg add;
+    ModguardInitDialog add;
     EXPECT_EQ(Run(add,
                   "click IDC_ADD_PROGRAMS\nanswer yes\nanswer ok\n"
                   "expect message \"Error : Configuration file not found, please do full "
@@ -177,7 +177,7 @@ TEST_F(ModguardInitTest, AddWithoutTheFileAndAFullDiskInTheSort) {
     winsim::FaultInjectingSystem faults(pc.System());
     win::ScopedSystem faulty(faults);
     faults.DiskFullAfter(0, "SAFEMOD.CFG.new");
-    CModguardInitDlg full;
+    ModguardInitDialog full;
     EXPECT_EQ(Run(full,
                   "check IDC_DRIVE_D\nclick IDC_FULL_INIT\nanswer yes\nanswer ok\n"
                   "expect message \"Error : Disk may be full\" \"Error !\"\nclick IDC_CLOSE\n"),
@@ -190,7 +190,7 @@ TEST_F(ModguardInitTest, AddWithoutTheFileAndAFullDiskInTheSort) {
 
 TEST_F(ModguardInitTest, RefreshMakesTheDriverReload) {
     const auto before = simnt::NtDriverStore(pc.Directory()).Read()->reloads;
-    CModguardInitDlg dialog;
+    ModguardInitDialog dialog;
     EXPECT_EQ(Run(dialog, "click IDC_REFRESH\nclick IDC_CLOSE\n"), "");
     EXPECT_EQ(simnt::NtDriverStore(pc.Directory()).Read()->reloads, before + 1);
 }

@@ -10,7 +10,7 @@ namespace guard_test {
 namespace {
 
 namespace reg = halvern::reg;
-using halvgate::CModguardSettingsDlg;
+using halvgate::ModguardSettingsDialog;
 
 class ModguardSettingsTest : public GuardDialogTest {};
 
@@ -29,7 +29,7 @@ TEST_F(ModguardSettingsTest, OpensWithTheStoredActionAndApplyStoresItsChoice) {
         if (c.stored) {
             WriteNumber(reg::kActionOnMaliciousAccess, *c.stored);
         }
-        CModguardSettingsDlg dialog;
+        ModguardSettingsDialog dialog;
         const std::string other =
             std::string(c.selected) == "IDC_FAIL_IT" ? "IDC_PROMPT" : "IDC_FAIL_IT";
         EXPECT_EQ(Run(dialog,
@@ -49,7 +49,7 @@ TEST_F(ModguardSettingsTest, OpensWithTheStoredActionAndApplyStoresItsChoice) {
 TEST_F(ModguardSettingsTest, LoggingEnablesThePathButViewAndDelFollowTheText) {
     WriteNumber(reg::kLogToFile, 1);
     WriteText(reg::kLogFileName, "C:\\LOGS\\guard.log");
-    CModguardSettingsDlg dialog;
+    ModguardSettingsDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "expect checked IDC_LOG_TO_FILE\nexpect text IDC_LOG_PATH C:\\LOGS\\guard.log\n"
                   "expect enabled IDC_LOG_PATH\nexpect enabled IDC_BROWSE_LOG\n"
@@ -68,7 +68,7 @@ TEST_F(ModguardSettingsTest, LoggingEnablesThePathButViewAndDelFollowTheText) {
 }
 
 TEST_F(ModguardSettingsTest, OptionsThatAreNotStoredMarkChangedButStayUnstored) {
-    CModguardSettingsDlg dialog;
+    ModguardSettingsDialog dialog;
     EXPECT_EQ(Run(dialog,
                   // "permanently" and the other options below the groups change nothing.
                   "click IDC_PERMANENTLY\nclick IDC_KEEP_RESPONSE\nexpect disabled IDC_APPLY\n"
@@ -80,7 +80,7 @@ TEST_F(ModguardSettingsTest, OptionsThatAreNotStoredMarkChangedButStayUnstored) 
     EXPECT_EQ(Number(reg::kActionOnMaliciousAccess), 1u);
     EXPECT_EQ(Number(reg::kLogToFile), 0u);
     EXPECT_EQ(Text(reg::kLogFileName), "");
-    CModguardSettingsDlg again;
+    ModguardSettingsDialog again;
     EXPECT_EQ(Run(again,
                   "expect unchecked IDC_PROTECT_FILE_ACCESS\n"
                   "expect unchecked IDC_PROTECT_INI_FILES\nexpect unchecked IDC_PERMANENTLY\n"
@@ -89,7 +89,7 @@ TEST_F(ModguardSettingsTest, OptionsThatAreNotStoredMarkChangedButStayUnstored) 
 }
 
 TEST_F(ModguardSettingsTest, LeavingWithChangesAsks) {
-    CModguardSettingsDlg dialog;
+    ModguardSettingsDialog dialog;
     const char* question =
         "expect message \"Changes had been made. Apply before leaving ?\" Warning\n";
     EXPECT_EQ(
@@ -99,7 +99,7 @@ TEST_F(ModguardSettingsTest, LeavingWithChangesAsks) {
         "")
         << Transcript();
     EXPECT_FALSE(Number(reg::kActionOnMaliciousAccess).has_value());
-    CModguardSettingsDlg again;
+    ModguardSettingsDialog again;
     EXPECT_EQ(Run(again, std::string("click IDC_PROMPT\nescape\nanswer yes\nanswer ok\n")), "")
         << Transcript();
     EXPECT_EQ(Number(reg::kActionOnMaliciousAccess), 2u);
@@ -109,7 +109,7 @@ TEST_F(ModguardSettingsTest, FailedRegistryWritesStillSayApplied) {
     winsim::FaultInjectingSystem faults(pc.System());
     win::ScopedSystem faulty(faults);
     faults.FailRegistryWrite("*");
-    CModguardSettingsDlg dialog;
+    ModguardSettingsDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "click IDC_PROMPT\nclick IDC_APPLY\nanswer ok\n"
                   "expect message \"Changes have been applied\" Information\n"
@@ -122,7 +122,7 @@ TEST_F(ModguardSettingsTest, FailedRegistryWritesStillSayApplied) {
 
 TEST_F(ModguardSettingsTest, ViewOpensNotepadAndDelAsksBeforeDeleting) {
     pc.WriteFile("C:\\LOGS\\guard.log", "a line\r\n");
-    CModguardSettingsDlg dialog;
+    ModguardSettingsDialog dialog;
     EXPECT_EQ(Run(dialog,
                   "check IDC_LOG_TO_FILE\nclick IDC_BROWSE_LOG\nanswer-file C:\\LOGS\\guard.log\n"
                   "expect text IDC_LOG_PATH C:\\LOGS\\guard.log\nexpect enabled IDC_APPLY\n"

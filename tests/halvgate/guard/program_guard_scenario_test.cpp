@@ -103,7 +103,7 @@ class ProgramGuardScenario : public GuardDialogTest {
 
 TEST_F(ProgramGuardScenario, FromTheScanToARefusedAndLoggedStart) {
     // Full Init over C: and D:: one sorted record per module name, options 2,2,2,2,2,3.
-    halvgate::CModguardInitDlg full;
+    halvgate::ModguardInitDialog full;
     ASSERT_EQ(Run(full,
                   "check IDC_DRIVE_D\nclick IDC_FULL_INIT\nanswer yes\nanswer ok\n"
                   "expect message \"Initialization compeletes ...\" \"Success !\"\n"
@@ -122,7 +122,7 @@ TEST_F(ProgramGuardScenario, FromTheScanToARefusedAndLoggedStart) {
 
     // Add Programs after adding a program: only it is appended, and the file is sorted.
     pc.WriteFile("D:\\NEW\\fresh.exe", "");
-    halvgate::CModguardInitDlg add;
+    halvgate::ModguardInitDialog add;
     ASSERT_EQ(Run(add,
                   "check IDC_DRIVE_D\nclick IDC_ADD_PROGRAMS\nanswer yes\nanswer ok\n"
                   "click IDC_CLOSE\n"),
@@ -136,7 +136,7 @@ TEST_F(ProgramGuardScenario, FromTheScanToARefusedAndLoggedStart) {
 
     // Stop during the second of three drives (before D:'s first folder): the file keeps the
     // first drive's records, unsorted, and nothing is said.
-    halvgate::CModguardInitDlg stopped;
+    halvgate::ModguardInitDialog stopped;
     ASSERT_EQ(Run(stopped,
                   "check IDC_DRIVE_D\ncheck IDC_DRIVE_E\nclick IDC_FULL_INIT\n"
                   "answer yes\npump " +
@@ -151,7 +151,7 @@ TEST_F(ProgramGuardScenario, FromTheScanToARefusedAndLoggedStart) {
 
     // The guard settings: Fail it, logged to C:\LOGS\guard.log.
     pc.WriteFile("C:\\LOGS\\keep", "");
-    halvgate::CModguardSettingsDlg settings;
+    halvgate::ModguardSettingsDialog settings;
     ASSERT_EQ(Run(settings,
                   "check IDC_LOG_TO_FILE\ntype IDC_LOG_PATH C:\\LOGS\\guard.log\n"
                   "click IDC_FAIL_IT\nclick IDC_APPLY\nanswer ok\nclick IDC_CLOSE\n"),

@@ -12,7 +12,7 @@
 namespace guard_test {
 namespace {
 
-using halvgate::CSafeProgramsDlg;
+using halvgate::SafeProgramsDialog;
 using Names = std::vector<std::string>;
 constexpr const char* kFile = "C:\\WINDOWS\\DO2000MF.CFG";
 
@@ -26,7 +26,7 @@ std::string Record(std::uint16_t flag, const std::string& name) {
 class SafeProgramsTest : public GuardDialogTest {
   protected:
     std::string Open(const Names& authorized, const Names& unauthorized, std::string_view script) {
-        CSafeProgramsDlg dialog(nullptr, authorized, unauthorized, kFile);
+        SafeProgramsDialog dialog(nullptr, authorized, unauthorized, kFile);
         return Run(dialog, script);
     }
     std::uint32_t Reloads() {
@@ -58,7 +58,7 @@ TEST_F(SafeProgramsTest, OpensWithTheOpenersListsSortedAndStarForAnEmptyRight) {
     script.Append("escape\n");
     const Names authorized = {"WRITE", "calc", "_setup"};
     const Names unauthorized;
-    CSafeProgramsDlg dialog(nullptr, authorized, unauthorized, kFile);
+    SafeProgramsDialog dialog(nullptr, authorized, unauthorized, kFile);
     EXPECT_EQ(Run(dialog, std::move(script)), "") << Transcript();
     EXPECT_FALSE(pc.Exists(kFile));  // the "*" row is not saved unless applied
 }
