@@ -10,10 +10,13 @@
 #include "common/item_row_converter.h"
 #include "common/nt_protocol.h"
 #include "common/vector_item_rows.h"
+#include "sim/drivers/common/printable_text.h"
 #include "sim/drivers/nt/nt_driver_store.h"
 
 namespace simnt {
 namespace {
+
+using simdrv::Printable;
 
 using halvern::ConfigHeader;
 
@@ -31,21 +34,6 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
         text += pair;
     }
     return text;
-}
-
-// Texts of the machine are single-byte: anything unprintable is shown as \xNN.
-std::string Printable(const std::string& text) {
-    std::string out;
-    char escape[8];
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            out += escape;
-        }
-    }
-    return out;
 }
 
 const char* PromptActionName(std::uint32_t action) {
