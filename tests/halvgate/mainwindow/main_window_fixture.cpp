@@ -13,6 +13,7 @@
 #include "platform/win32_types.h"
 #include "sim/drivers/nt/nt_driver.h"
 #include "sim/drivers/nt/nt_driver_store.h"
+#include "tests/ui/script_run.h"
 #include "ui/backend.h"
 #include "ui/headless/headless_backend.h"
 
@@ -61,13 +62,14 @@ MainWindowTest::MainWindowTest() {
 }
 
 ui::headless::Script MainWindowTest::Steps(std::string_view text) {
-    std::string error;
-    auto script = ui::headless::Script::Parse(text, &error);
-    EXPECT_TRUE(script.has_value()) << error;
-    return script ? *script : ui::headless::Script{};
+    return ui::test::ParseScript(text);
 }
 
 ui::headless::Transcript MainWindowTest::Run(const ui::headless::Script& script) {
+    return RunProtectedItemsWindow(script);
+}
+
+ui::headless::Transcript RunProtectedItemsWindow(const ui::headless::Script& script) {
     ui::headless::HeadlessBackend backend(script);
     {
         const ui::ScopedBackend installed(backend);

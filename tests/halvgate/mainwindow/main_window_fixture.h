@@ -21,6 +21,9 @@
 
 namespace halvgate_test {
 
+// Plays `script` on a protected items window of its own, to its end; what it showed.
+ui::headless::Transcript RunProtectedItemsWindow(const ui::headless::Script& script);
+
 // The machine's NT driver with every control code recorded on the way through. The instance
 // query can be made to answer for another running monitor.
 class RecordingDriver : public winsim::IDevice {

@@ -9,8 +9,8 @@
 #include "halvgate/driver/vxd_client.h"
 #include "halvgate/mainwindow/protected_items_dlg.h"
 #include "halvgate/res/halvgate_resources.h"
-#include "ui/backend.h"
-#include "ui/headless/headless_backend.h"
+#include "tests/halvgate/mainwindow/main_window_fixture.h"
+#include "tests/ui/script_run.h"
 
 namespace halvgate_test {
 Win9xWindowTest::Win9xWindowTest() {
@@ -20,21 +20,11 @@ Win9xWindowTest::Win9xWindowTest() {
 Win9xWindowTest::~Win9xWindowTest() = default;
 
 ui::headless::Script Win9xWindowTest::Steps(std::string_view text) {
-    std::string error;
-    auto script = ui::headless::Script::Parse(text, &error);
-    EXPECT_TRUE(script.has_value()) << error;
-    return script ? *script : ui::headless::Script{};
+    return ui::test::ParseScript(text);
 }
 
 ui::headless::Transcript Win9xWindowTest::Run(const ui::headless::Script& script) {
-    ui::headless::HeadlessBackend backend(script);
-    {
-        const ui::ScopedBackend installed(backend);
-        halvgate::CProtectedItemsDlg window;
-        window.DoModal();
-        backend.Finish();
-    }
-    return backend.GetTranscript();
+    return RunProtectedItemsWindow(script);
 }
 
 std::vector<std::string> Win9xWindowTest::Messages(const ui::headless::Transcript& transcript) {
